@@ -1,0 +1,115 @@
+#include "NumberText.h"
+
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace trafocalc {
+namespace {
+
+constexpr int SignificantDigits = 15;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::size_t CountDigits(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && IsDigit(text[n])) {
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+std::string FormatInteger(std::int16_t value) {
+    return std::to_string(value);
+}
+
+std::string FormatNumber(double value, std::string_view separator) {
+    assert(!separator.empty());
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "∞" : "-∞";
+    }
+    if (value == 0) {
+        return "0";
+    }
+
+    // to_chars is exact and ignores the C locale: "d.dddddddddddddde±x".
+    std::array<char, 32> buffer{};
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                      std::chars_format::scientific, SignificantDigits - 1);
+    assert(ec == std::errc{});
+    const std::string_view scientific(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    const std::size_t e = scientific.find('e');
+    std::string digits;
+    digits.reserve(SignificantDigits);
+    for (char c : scientific.substr(0, e)) {
+        if (IsDigit(c)) {
+            digits.push_back(c);
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
+
+    std::string text = value < 0 ? "-" : "";
+    if (exponent < 0) {
+        text += '0';
+        text += separator;
+        text.append(static_cast<std::size_t>(-exponent - 1), '0');
+        text += digits;
+        return text;
+    }
+    const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= integerDigits) {
+        text += digits;
+        text.append(integerDigits - digits.size(), '0');
+        return text;
+    }
+    text.append(digits, 0, integerDigits);
+    text += separator;
+    text.append(digits, integerDigits);
+    return text;
+}
+
+std::optional<double> ParseNumber(std::string_view text, std::string_view separator) {
+    assert(!separator.empty());
+    const std::size_t integerDigits = CountDigits(text);
+    if (integerDigits == 0 || separator.empty()) {
+        return std::nullopt;
+    }
+    std::string decimal(text.substr(0, integerDigits));
+    std::string_view rest = text.substr(integerDigits);
+    if (!rest.empty()) {
+        if (!rest.starts_with(separator)) {
+            return std::nullopt;
+        }
+        rest.remove_prefix(separator.size());
+        if (rest.empty() || CountDigits(rest) != rest.size()) {
+            return std::nullopt;
+        }
+        decimal += '.';
+        decimal += rest;
+    }
+
+    // from_chars rounds correctly and, unlike strtod, does not follow the C locale.
+    double value = 0;
+    const char* last = decimal.data() + decimal.size();
+    const auto [ptr, ec] = std::from_chars(decimal.data(), last, value, std::chars_format::fixed);
+    if (ec != std::errc{} || ptr != last) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace trafocalc

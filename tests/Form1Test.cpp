@@ -1,0 +1,277 @@
+#include "Form1.h"
+#include "Form1Controls.h"
+#include "InputLists.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace trafocalc {
+namespace {
+
+// A toolkit stand-in that records what Form1 does to its controls. In one
+// flavour selecting an item from code raises the list's selection event, as
+// some toolkits do; in the other it does not.
+class FakeControls final : public Form1Controls {
+public:
+    explicit FakeControls(bool raisesOnCodeSelection)
+        : raisesOnCodeSelection_(raisesOnCodeSelection) {}
+
+    void Attach(Form1* form) { form_ = form; }
+
+    void AppendItem(int list, std::string_view text) override {
+        items[Index(list)].emplace_back(text);
+    }
+    void SelectItem(int list, int index) override {
+        selected[Index(list)] = index;
+        log.push_back("select " + std::to_string(list));
+        if (raisesOnCodeSelection_) {
+            RaiseSelectionEvent(list);
+        }
+    }
+    std::string SelectedText(int list) const override {
+        const auto& l = items[Index(list)];
+        const int i = selected[Index(list)];
+        return i >= 0 && i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)] : "";
+    }
+    void SetResultText(int box, std::string_view text) override {
+        results[Index(box)] = std::string(text);
+        if (box == 1) {
+            log.push_back("recalculate");
+        }
+    }
+
+    // What the user does: picks an item; the toolkit raises the event.
+    void UserSelects(int list, int index) {
+        selected[Index(list)] = index;
+        RaiseSelectionEvent(list);
+    }
+    void RaiseSelectionEvent(int list) {
+        using Handler = void (Form1::*)();
+        static constexpr Handler handlers[] = {&Form1::Combo1_Click, &Form1::Combo2_Click,
+                                               &Form1::Combo3_Click, &Form1::Combo4_Click,
+                                               &Form1::Combo5_Click};
+        log.push_back("event " + std::to_string(list));
+        (form_->*handlers[Index(list)])();
+    }
+    int IndexOf(int list, const std::string& text) const {
+        const auto& l = items[Index(list)];
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            if (l[i] == text) {
+                return static_cast<int>(i);
+            }
+        }
+        ADD_FAILURE() << "no item " << text << " in list " << list;
+        return -1;
+    }
+    int Recalculations() const {
+        int n = 0;
+        for (const auto& entry : log) {
+            n += entry == "recalculate";
+        }
+        return n;
+    }
+    std::vector<std::string> ResultTexts() const { return {results.begin(), results.end()}; }
+
+    std::array<std::vector<std::string>, 5> items;
+    std::array<int, 5> selected{-1, -1, -1, -1, -1};
+    std::array<std::string, 5> results{"0", "0", "0", "0", "0"};
+    std::vector<std::string> log;
+
+private:
+    static std::size_t Index(int n) { return static_cast<std::size_t>(n - 1); }
+
+    bool raisesOnCodeSelection_;
+    Form1* form_ = nullptr;
+};
+
+using Texts = std::vector<std::string>;
+
+class Form1Test : public testing::TestWithParam<bool> {
+protected:
+    void Load(const std::string& separator = ".") {
+        form = std::make_unique<Form1>(controls, separator);
+        controls.Attach(form.get());
+        form->Form_Load();
+    }
+    void UserPicks(int list, const std::string& text) {
+        controls.UserSelects(list, controls.IndexOf(list, text));
+    }
+
+    FakeControls controls{GetParam()};
+    std::unique_ptr<Form1> form;
+};
+
+TEST_P(Form1Test, LoadingRecalculatesOnceAfterAllDefaultsAreSelected) {
+    EXPECT_EQ(controls.ResultTexts(), (Texts{"0", "0", "0", "0", "0"}));
+    Load();
+    std::vector<std::string> expected{"select 1", "select 2", "select 3", "select 4", "select 5"};
+    if (GetParam()) {
+        expected = {"select 1", "event 1",  "select 2", "event 2",  "select 3",
+                    "event 3",  "select 4", "event 4",  "select 5", "event 5"};
+    }
+    expected.push_back("recalculate");
+    EXPECT_EQ(controls.log, expected);
+    EXPECT_EQ(form->fields().ListsReady, 1);
+}
+
+TEST_P(Form1Test, LoadingShowsTheDefaultCase) {
+    Load();
+    EXPECT_EQ(controls.selected, (std::array<int, 5>{138, 21, 9, 13, 1}));
+    EXPECT_EQ(controls.ResultTexts(), (Texts{"2484", "0.39", "135", "0.48", "4.3"}));
+    const Form1::Fields& f = form->fields();
+    EXPECT_EQ(f.InputVoltage, 220);
+    EXPECT_EQ(f.OutputVoltage, 12);
+    EXPECT_EQ(f.LoadCurrent, 0.5);
+    EXPECT_EQ(f.CoreArea, 3);
+    EXPECT_EQ(f.Induction, 1.25);
+    EXPECT_EQ(f.Power, 11.25);
+    EXPECT_EQ(f.CurrentDensity, 4);
+    EXPECT_EQ(f.PrimaryTurns, 2484);
+    EXPECT_EQ(f.PrimaryWireDiameter, 0.39);
+    EXPECT_EQ(f.SecondaryTurns, 135);
+    EXPECT_EQ(f.SecondaryWireDiameter, 0.48);
+    EXPECT_EQ(f.RecommendedCoreArea, 4.3);
+    EXPECT_EQ(f.ItemCounter, 510);
+    EXPECT_EQ(f.ItemValue, 10.5);
+}
+
+TEST_P(Form1Test, UserSelectionsRecompute) {
+    struct Row {
+        const char* name;
+        int list;
+        const char* item;
+        Texts shown;
+    };
+    const Row rows[] = {
+        {"TapeChangesOnlyTurns", 5, "Лента", {"1940", "0.39", "105", "0.48", "4.3"}},
+        {"Output24Volts", 2, "24", {"2484", "0.39", "270", "0.48", "6.1"}},
+        {"CoreAreaChangesOnlyTurns", 4, "10", {"745", "0.39", "40", "0.48", "4.3"}},
+        {"Load75AmpsAtHighPower", 3, "75", {"2484", "5.65", "135", "6.91", "53.4"}},
+    };
+    for (const Row& row : rows) {
+        controls = FakeControls{GetParam()};
+        Load();
+        UserPicks(row.list, row.item);
+        EXPECT_EQ(controls.ResultTexts(), row.shown) << row.name;
+        EXPECT_EQ(controls.Recalculations(), 2) << row.name;
+    }
+}
+
+TEST_P(Form1Test, EveryListsEventRecomputesAllResults) {
+    Load();
+    UserPicks(1, "111");
+    UserPicks(4, "1");
+    EXPECT_EQ(controls.ResultTexts(), (Texts{"3759", "0.39", "406", "0.48", "4.3"}));
+    for (int list = 1; list <= 5; ++list) {
+        // Change the results behind Form1's back: any list's event must rewrite all five.
+        controls.results = {"x", "x", "x", "x", "x"};
+        controls.RaiseSelectionEvent(list);
+        EXPECT_EQ(controls.ResultTexts(), (Texts{"3759", "0.39", "406", "0.48", "4.3"}))
+            << "event of list " << list;
+    }
+}
+
+TEST_P(Form1Test, DecimalCommaInItemsAndResults) {
+    Load(",");
+    EXPECT_EQ(controls.items[2][0], "0,05");
+    EXPECT_EQ(controls.items[2][9], "0,5");
+    EXPECT_EQ(controls.ResultTexts(), (Texts{"2484", "0,39", "135", "0,48", "4,3"}));
+    UserPicks(3, "1,25");
+    EXPECT_EQ(form->fields().LoadCurrent, 1.25);
+}
+
+// An item text that does not read back must never yield a number on screen.
+TEST_P(Form1Test, UnreadableItemShowsNoResult) {
+    Load();
+    controls.items[1][static_cast<std::size_t>(controls.selected[1])] = "12 V";
+    EXPECT_DEBUG_DEATH(controls.RaiseSelectionEvent(2), "does not read back");
+#ifdef NDEBUG
+    EXPECT_EQ(controls.ResultTexts(), (Texts{"", "", "", "", ""}));
+    EXPECT_EQ(form->fields().OutputVoltage, 12);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, Form1Test, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? "CodeSelectionRaisesEvent"
+                                                : "CodeSelectionIsSilent";
+                         });
+
+struct ListEdge {
+    const char* name;
+    int list;
+    int index;
+    const char* text;
+};
+
+TEST(FillInputLists, ItemsCountersAndEdges) {
+    std::array<std::vector<std::string>, 5> items;
+    std::vector<int> order;
+    std::int16_t itemCounter = 0;
+    double itemValue = 0;
+    FillInputLists(
+        [&](int list, std::string_view text) {
+            items[static_cast<std::size_t>(list - 1)].emplace_back(text);
+            if (order.empty() || order.back() != list) {
+                order.push_back(list);
+            }
+        },
+        itemCounter, itemValue, ".");
+
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5})) << "each list filled in one go, in order";
+    const std::array<std::size_t, 5> counts{217, 227, 114, 158, 2};
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        EXPECT_EQ(items[i].size(), counts[i]) << "list " << i + 1;
+    }
+    EXPECT_EQ(itemCounter, 510);
+    EXPECT_EQ(itemValue, 10.5);
+
+    const ListEdge edges[] = {
+        {"InputFirst", 1, 0, "1"},
+        {"InputLastOfUnitRun", 1, 129, "130"},
+        {"InputJumpsTo140", 1, 130, "140"},
+        {"InputDefault", 1, 138, "220"},
+        {"InputLast", 1, 216, "1000"},
+        {"OutputFirst", 2, 0, "0.5"},
+        {"OutputLastHalfVolt", 2, 19, "10"},
+        {"OutputEleven", 2, 20, "11"},
+        {"OutputDefault", 2, 21, "12"},
+        {"Output129", 2, 138, "129"},
+        {"Output130", 2, 139, "130"},
+        {"OutputLast", 2, 226, "1000"},
+        {"LoadFirst", 3, 0, "0.05"},
+        {"LoadAccumulatedPointFifteen", 3, 2, "0.15"},
+        {"LoadDefault", 3, 9, "0.5"},
+        {"LoadLastOfFirstRun", 3, 18, "0.95"},
+        {"LoadOneOnce", 3, 19, "1"},
+        {"LoadQuarterStep", 3, 20, "1.25"},
+        {"LoadTen", 3, 55, "10"},
+        {"LoadJumpsTo15", 3, 56, "15"},
+        {"LoadHundred", 3, 73, "100"},
+        {"LoadJumpsTo110", 3, 74, "110"},
+        {"LoadLast", 3, 113, "500"},
+        {"AreaFirst", 4, 0, "0.1"},
+        {"AreaAccumulatedOne", 4, 9, "1"},
+        {"AreaOneAndHalf", 4, 10, "1.5"},
+        {"AreaDefault", 4, 13, "3"},
+        {"AreaTen", 4, 27, "10"},
+        {"AreaEleven", 4, 28, "11"},
+        {"AreaLast", 4, 157, "500"},
+        {"Tape", 5, 0, "Лента"},
+        {"Plates", 5, 1, "Пластины"},
+    };
+    for (const ListEdge& e : edges) {
+        EXPECT_EQ(items[static_cast<std::size_t>(e.list - 1)][static_cast<std::size_t>(e.index)],
+                  e.text)
+            << e.name;
+    }
+    const auto& load = items[2];
+    EXPECT_EQ(std::count(load.begin(), load.end(), "1"), 1);
+    EXPECT_EQ(DefaultIndexes, (std::array<int, 5>{138, 21, 9, 13, 1}));
+}
+
+} // namespace
+} // namespace trafocalc
