@@ -1,0 +1,208 @@
+#include "Form1Window.h"
+
+#include "Form1.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace trafocalc {
+namespace {
+
+enum class Kind { Frame, Label, CentredLabel, TransparentLabel, List, ResultBox };
+
+// One control of the window. Frames lie on the window, everything else in the
+// frame named by `frame`; rectangles are in twips from the parent's outer corner.
+struct ControlSpec {
+    const char* name;
+    Kind kind;
+    int frame; // 0: the window, 1: Frame1, 2: Frame2
+    int left, top, width, height;
+    const char* caption;
+    int tabIndex;
+};
+
+constexpr int TwipsPerPixelAt96Dpi = 15;
+constexpr int ClientWidth = 4455;
+constexpr int ClientHeight = 4575;
+
+// clang-format off
+constexpr ControlSpec Controls[] = {
+    {"Frame1",  Kind::Frame, 0, 0, 0,    4455, 1935, "Исходные данные:",   0},
+    {"Frame2",  Kind::Frame, 0, 0, 2040, 4455, 2535, "Результат расчёта:", 1},
+
+    {"Label1",  Kind::Label, 1, 120,  270,  1815, 255, "Входное напряжение",     6},
+    {"Combo1",  Kind::List,  1, 2280, 240,  1455, 315, "",                       2},
+    {"Label6",  Kind::Label, 1, 3840, 270,  255,  255, "В",                      12},
+    {"Label2",  Kind::Label, 1, 120,  585,  1935, 255, "Выходное напряжение",    7},
+    {"Combo2",  Kind::List,  1, 2280, 555,  1455, 315, "",                       3},
+    {"Label7",  Kind::Label, 1, 3840, 585,  255,  255, "В",                      13},
+    {"Label3",  Kind::Label, 1, 120,  900,  1815, 255, "Ток нагрузки",           8},
+    {"Combo3",  Kind::List,  1, 2280, 870,  1455, 315, "",                       4},
+    {"Label8",  Kind::Label, 1, 3840, 900,  375,  255, "А",                      14},
+    {"Label4",  Kind::Label, 1, 120,  1230, 2055, 255, "Сечение магнитопровода", 9},
+    {"Combo4",  Kind::List,  1, 2280, 1185, 1455, 315, "",                       5},
+    {"Label9",  Kind::Label, 1, 3840, 1230, 495,  255, "см^2",                   15},
+    {"Label5",  Kind::Label, 1, 120,  1530, 1935, 255, "Тип магнитопровода",     11},
+    {"Combo5",  Kind::List,  1, 2280, 1500, 1455, 315, "",                       10},
+
+    {"Label10", Kind::CentredLabel,     2, 120,  240,  4215, 255, "Первичная обмотка:",    20},
+    {"Label11", Kind::Label,            2, 120,  510,  1575, 255, "Количество витков",     21},
+    {"Text1",   Kind::ResultBox,        2, 2280, 480,  1455, 285, "0",                     31},
+    {"Label12", Kind::Label,            2, 120,  795,  1575, 255, "Диаметр провода",       22},
+    {"Text2",   Kind::ResultBox,        2, 2280, 765,  1455, 285, "0",                     16},
+    {"Label18", Kind::Label,            2, 3840, 795,  495,  255, "мм",                    28},
+    {"Label13", Kind::CentredLabel,     2, 120,  1200, 4215, 255, "Вторичная обмотка:",    23},
+    {"Label14", Kind::Label,            2, 120,  1470, 1815, 255, "Количество витков",     24},
+    {"Text3",   Kind::ResultBox,        2, 2280, 1440, 1455, 285, "0",                     17},
+    {"Label15", Kind::Label,            2, 120,  1755, 1935, 255, "Диаметр провода",       25},
+    {"Text4",   Kind::ResultBox,        2, 2280, 1725, 1455, 285, "0",                     18},
+    {"Label19", Kind::Label,            2, 3840, 1755, 495,  255, "мм",                    29},
+    {"Label16", Kind::TransparentLabel, 2, 120,  2100, 2055, 255, "Рекомендуемое сечение", 26},
+    {"Label17", Kind::TransparentLabel, 2, 360,  2250, 1455, 255, "магнитопровода",        27},
+    {"Text5",   Kind::ResultBox,        2, 2280, 2160, 1455, 285, "0",                     19},
+    {"Label20", Kind::Label,            2, 3840, 2190, 495,  255, "см^2",                  30},
+};
+// clang-format on
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool IsLabel(Kind kind) {
+    return kind == Kind::Label || kind == Kind::CentredLabel || kind == Kind::TransparentLabel;
+}
+
+// Index of FrameN, ComboN or TextN in its array, from the control's name.
+std::size_t Number(const ControlSpec& spec) {
+    return static_cast<std::size_t>(QByteArray(spec.name).right(1).toInt() - 1);
+}
+
+QIcon TransformerIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/trafocalc-16.xpm"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icons/trafocalc-32.xpm"), QSize(32, 32));
+    return icon;
+}
+
+} // namespace
+
+Form1Window::Form1Window(const QLocale& locale, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Расчёт трансформатора питания"));
+    setWindowIcon(TransformerIcon());
+    buildControls();
+
+    Form1Controls& controls = *this;
+    form_ = std::make_unique<Form1>(controls, locale.decimalPoint().toStdString());
+    using Handler = void (Form1::*)();
+    static constexpr Handler handlers[] = {&Form1::Combo1_Click, &Form1::Combo2_Click,
+                                           &Form1::Combo3_Click, &Form1::Combo4_Click,
+                                           &Form1::Combo5_Click};
+    for (std::size_t i = 0; i < combos_.size(); ++i) {
+        // `activated` is the user's choice, by mouse, key or wheel, even of the
+        // same item; selections made from code do not raise it.
+        connect(combos_[i], &QComboBox::activated, this,
+                [this, handler = handlers[i]] { (form_.get()->*handler)(); });
+    }
+    form_->Form_Load();
+    combos_[0]->setFocus();
+}
+
+Form1Window::~Form1Window() = default;
+
+void Form1Window::buildControls() {
+    std::vector<QWidget*> widgets;
+    std::array<QWidget*, 3> parents{this, nullptr, nullptr};
+    for (const ControlSpec& spec : Controls) {
+        QWidget* parentWidget = parents[static_cast<std::size_t>(spec.frame)];
+        QWidget* w = nullptr;
+        if (spec.kind == Kind::Frame) {
+            auto* frame = new QGroupBox(QString::fromUtf8(spec.caption), parentWidget);
+            parents[Number(spec) + 1] = frame;
+            w = frame;
+        } else if (IsLabel(spec.kind)) {
+            auto* label = new QLabel(QString::fromUtf8(spec.caption), parentWidget);
+            label->setAlignment(
+                (spec.kind == Kind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft) |
+                Qt::AlignTop);
+            label->setAutoFillBackground(spec.kind != Kind::TransparentLabel);
+            w = label;
+        } else if (spec.kind == Kind::List) {
+            auto* combo = new QComboBox(parentWidget);
+            combos_[Number(spec)] = combo;
+            w = combo;
+        } else {
+            auto* box = new QLineEdit(QString::fromUtf8(spec.caption), parentWidget);
+            box->setReadOnly(true);
+            texts_[Number(spec)] = box;
+            w = box;
+        }
+        w->setObjectName(QString::fromLatin1(spec.name));
+        widgets.push_back(w);
+    }
+
+    // The smallest uniform enlargement at which every caption fits its rectangle,
+    // measured with the font in use, the way dialog units follow the dialog font.
+    double scale = 1;
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const ControlSpec& spec = Controls[i];
+        if (IsLabel(spec.kind) || spec.kind == Kind::Frame) {
+            const QSize need =
+                spec.kind == Kind::Frame ? widgets[i]->minimumSizeHint() : widgets[i]->sizeHint();
+            scale = std::max({scale, need.width() * double(TwipsPerPixelAt96Dpi) / spec.width,
+                              need.height() * double(TwipsPerPixelAt96Dpi) / spec.height});
+        }
+    }
+    pixelsPerTwip_ = scale / TwipsPerPixelAt96Dpi;
+    const auto px = [this](int twips) { return int(std::lround(twips * pixelsPerTwip_)); };
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const ControlSpec& spec = Controls[i];
+        widgets[i]->setGeometry(px(spec.left), px(spec.top), px(spec.width), px(spec.height));
+    }
+    setFixedSize(px(ClientWidth), px(ClientHeight));
+
+    // Focus follows the tab index over the controls that take it.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        if (Controls[i].kind == Kind::List || Controls[i].kind == Kind::ResultBox) {
+            order.push_back(i);
+        }
+    }
+    std::sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+        return Controls[a].tabIndex < Controls[b].tabIndex;
+    });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(widgets[order[i - 1]], widgets[order[i]]);
+    }
+}
+
+void Form1Window::AppendItem(int list, std::string_view text) {
+    combos_[static_cast<std::size_t>(list - 1)]->addItem(Utf8(text));
+}
+
+void Form1Window::SelectItem(int list, int index) {
+    combos_[static_cast<std::size_t>(list - 1)]->setCurrentIndex(index);
+}
+
+std::string Form1Window::SelectedText(int list) const {
+    return combos_[static_cast<std::size_t>(list - 1)]->currentText().toStdString();
+}
+
+void Form1Window::SetResultText(int box, std::string_view text) {
+    QLineEdit* edit = texts_[static_cast<std::size_t>(box - 1)];
+    edit->setText(Utf8(text));
+    edit->setCursorPosition(0); // show the number from its first digit
+}
+
+} // namespace trafocalc

@@ -1,0 +1,368 @@
+#include "Form1Window.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <memory>
+
+using trafocalc::Form1Window;
+
+// The real window, driven through its widgets as a user would.
+class Form1WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Form1Window> window;
+
+    QComboBox* combo(int n) const {
+        return window->findChild<QComboBox*>(QStringLiteral("Combo%1").arg(n));
+    }
+    QLineEdit* text(int n) const {
+        return window->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
+    }
+    QStringList results() const {
+        QStringList shown;
+        for (int n = 1; n <= 5; ++n) {
+            shown << text(n)->text();
+        }
+        return shown;
+    }
+    void showWindow() {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+private slots:
+    void init() { window = std::make_unique<Form1Window>(QLocale::c()); }
+    void cleanup() { window.reset(); }
+
+    void loadShowsTheDefaultCaseBeforeShowing() {
+        QVERIFY(!window->isVisible());
+        QCOMPARE(results(), QStringList({"2484", "0.39", "135", "0.48", "4.3"}));
+        const QStringList selected{"220", "12", "0.5", "3", "Пластины"};
+        for (int n = 1; n <= 5; ++n) {
+            QCOMPARE(combo(n)->currentText(), selected[n - 1]);
+        }
+        const int counts[] = {217, 227, 114, 158, 2};
+        for (int n = 1; n <= 5; ++n) {
+            QCOMPARE(combo(n)->count(), counts[n - 1]);
+        }
+    }
+
+    void controls_data() {
+        QTest::addColumn<QString>("parentName");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<bool>("opaque");
+        // clang-format off
+        const struct { const char* name; const char* parent; const char* kind; const char* caption; QRect twips; bool opaque; } rows[] = {
+            {"Frame1", "Form1", "QGroupBox", "Исходные данные:", {0, 0, 4455, 1935}, false},
+            {"Frame2", "Form1", "QGroupBox", "Результат расчёта:", {0, 2040, 4455, 2535}, false},
+            {"Label1", "Frame1", "QLabel", "Входное напряжение", {120, 270, 1815, 255}, true},
+            {"Combo1", "Frame1", "QComboBox", "220", {2280, 240, 1455, 315}, false},
+            {"Label6", "Frame1", "QLabel", "В", {3840, 270, 255, 255}, true},
+            {"Label2", "Frame1", "QLabel", "Выходное напряжение", {120, 585, 1935, 255}, true},
+            {"Combo2", "Frame1", "QComboBox", "12", {2280, 555, 1455, 315}, false},
+            {"Label7", "Frame1", "QLabel", "В", {3840, 585, 255, 255}, true},
+            {"Label3", "Frame1", "QLabel", "Ток нагрузки", {120, 900, 1815, 255}, true},
+            {"Combo3", "Frame1", "QComboBox", "0.5", {2280, 870, 1455, 315}, false},
+            {"Label8", "Frame1", "QLabel", "А", {3840, 900, 375, 255}, true},
+            {"Label4", "Frame1", "QLabel", "Сечение магнитопровода", {120, 1230, 2055, 255}, true},
+            {"Combo4", "Frame1", "QComboBox", "3", {2280, 1185, 1455, 315}, false},
+            {"Label9", "Frame1", "QLabel", "см^2", {3840, 1230, 495, 255}, true},
+            {"Label5", "Frame1", "QLabel", "Тип магнитопровода", {120, 1530, 1935, 255}, true},
+            {"Combo5", "Frame1", "QComboBox", "Пластины", {2280, 1500, 1455, 315}, false},
+            {"Label10", "Frame2", "QLabel", "Первичная обмотка:", {120, 240, 4215, 255}, true},
+            {"Label11", "Frame2", "QLabel", "Количество витков", {120, 510, 1575, 255}, true},
+            {"Text1", "Frame2", "QLineEdit", "2484", {2280, 480, 1455, 285}, false},
+            {"Label12", "Frame2", "QLabel", "Диаметр провода", {120, 795, 1575, 255}, true},
+            {"Text2", "Frame2", "QLineEdit", "0.39", {2280, 765, 1455, 285}, false},
+            {"Label18", "Frame2", "QLabel", "мм", {3840, 795, 495, 255}, true},
+            {"Label13", "Frame2", "QLabel", "Вторичная обмотка:", {120, 1200, 4215, 255}, true},
+            {"Label14", "Frame2", "QLabel", "Количество витков", {120, 1470, 1815, 255}, true},
+            {"Text3", "Frame2", "QLineEdit", "135", {2280, 1440, 1455, 285}, false},
+            {"Label15", "Frame2", "QLabel", "Диаметр провода", {120, 1755, 1935, 255}, true},
+            {"Text4", "Frame2", "QLineEdit", "0.48", {2280, 1725, 1455, 285}, false},
+            {"Label19", "Frame2", "QLabel", "мм", {3840, 1755, 495, 255}, true},
+            {"Label16", "Frame2", "QLabel", "Рекомендуемое сечение", {120, 2100, 2055, 255}, false},
+            {"Label17", "Frame2", "QLabel", "магнитопровода", {360, 2250, 1455, 255}, false},
+            {"Text5", "Frame2", "QLineEdit", "4.3", {2280, 2160, 1455, 285}, false},
+            {"Label20", "Frame2", "QLabel", "см^2", {3840, 2190, 495, 255}, true},
+        };
+        // clang-format on
+        for (const auto& row : rows) {
+            QTest::newRow(row.name)
+                << QString::fromLatin1(row.parent) << QString::fromLatin1(row.kind)
+                << QString::fromUtf8(row.caption) << row.twips << row.opaque;
+        }
+    }
+
+    // Every control by its name, with its caption and its written rectangle
+    // scaled by the window's one factor.
+    void controls() {
+        QFETCH(QString, parentName);
+        QFETCH(QString, kind);
+        QFETCH(QString, caption);
+        QFETCH(QRect, twips);
+        QFETCH(bool, opaque);
+        auto* w = window->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(w);
+        QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
+        QCOMPARE(w->parentWidget()->objectName(), parentName);
+        QString shown;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            shown = label->text();
+            QCOMPARE(w->autoFillBackground(), opaque);
+        } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
+            shown = frame->title();
+        } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+            shown = box->currentText();
+            QVERIFY(!box->isEditable());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            shown = edit->text();
+            QVERIFY(edit->isReadOnly());
+            QCOMPARE(edit->focusPolicy(), Qt::StrongFocus);
+        }
+        QCOMPARE(shown, caption);
+
+        const double scale = window->pixelsPerTwip();
+        const QRect r = w->geometry();
+        QVERIFY2(std::abs(r.x() - twips.x() * scale) <= 1 &&
+                     std::abs(r.y() - twips.y() * scale) <= 1 &&
+                     std::abs(r.width() - twips.width() * scale) <= 1 &&
+                     std::abs(r.height() - twips.height() * scale) <= 1,
+                 qPrintable(QStringLiteral("geometry %1,%2 %3x%4")
+                                .arg(r.x())
+                                .arg(r.y())
+                                .arg(r.width())
+                                .arg(r.height())));
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QSize need = label->sizeHint();
+            QVERIFY2(
+                need.width() <= r.width() && need.height() <= r.height(),
+                qPrintable(
+                    QStringLiteral("caption needs %1x%2").arg(need.width()).arg(need.height())));
+        }
+        if (qobject_cast<QGroupBox*>(w)) {
+            QVERIFY(w->minimumSizeHint().width() <= r.width());
+        }
+    }
+
+    void centredLabelsAndUnitLetters() {
+        for (const char* name : {"Label10", "Label13"}) {
+            auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY(label->alignment() & Qt::AlignHCenter);
+        }
+        // Cyrillic Ve and A, not the Latin letters.
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Label6"))->text(),
+                 QString(QChar(0x0412)));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Label8"))->text(),
+                 QString(QChar(0x0410)));
+    }
+
+    // The scale is the smallest that fits: 1 (15 twips a pixel), or exactly what
+    // the widest or tallest caption needs.
+    void scaleIsTheSmallestThatFits() {
+        const double scale = window->pixelsPerTwip() * 15;
+        QVERIFY(scale >= 1);
+        qInfo("scale factor %.4f: window %dx%d", scale, window->width(), window->height());
+        QCOMPARE(window->size(), QSize(qRound(4455 * scale / 15), qRound(4575 * scale / 15)));
+        if (scale > 1) {
+            bool tight = false;
+            for (auto* label : window->findChildren<QLabel*>()) {
+                const QSize need = label->sizeHint();
+                tight = tight || need.width() >= label->width() - 1 ||
+                        need.height() >= label->height() - 1;
+            }
+            QVERIFY2(tight, "a smaller scale would fit every caption too");
+        }
+    }
+
+    void windowIsFixedWithOnlyACloseButton() {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Расчёт трансформатора питания"));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+    }
+
+    void iconAtBothSizes() {
+        const QIcon icon = window->windowIcon();
+        const QList<QSize> sizes = icon.availableSizes();
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(32, 32)));
+        const QImage image = icon.pixmap(QSize(32, 32)).toImage();
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);         // transparent background
+        QCOMPARE(image.pixelColor(15, 15), QColor(Qt::red)); // the core
+    }
+
+    void tabOrderFollowsTabIndex() {
+        showWindow();
+        QCOMPARE(QApplication::focusWidget(), combo(1));
+        const QStringList order{"Combo2", "Combo3", "Combo4", "Combo5", "Text2",
+                                "Text3",  "Text4",  "Text5",  "Text1",  "Combo1"};
+        for (const QString& next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), next);
+        }
+    }
+
+    void keyboardSelectionRecomputes_data() {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("DownArrow") << 2 << "Down"
+                                   << "13" << QStringList{"2484", "0.39", "146", "0.48", "4.5"};
+        QTest::newRow("UpArrow") << 2 << "Up"
+                                 << "11" << QStringList{"2484", "0.39", "124", "0.48", "4.1"};
+        QTest::newRow("Home") << 1 << "Home"
+                              << "1" << QStringList{"11", "0.39", "135", "0.48", "4.3"};
+        QTest::newRow("End") << 2 << "End"
+                             << "1000" << QStringList{"2484", "0.46", "11291", "0.56", "39.8"};
+        // A closed list pages one item at a time.
+        QTest::newRow("PageUp") << 2 << "PageUp"
+                                << "11" << QStringList{"2484", "0.39", "124", "0.48", "4.1"};
+        QTest::newRow("PageDown") << 3 << "PageDown"
+                                  << "0.55" << QStringList{"2484", "0.41", "135", "0.51", "4.5"};
+        QTest::newRow("TypedItemStart")
+            << 2 << "24"
+            << "24" << QStringList{"2484", "0.39", "270", "0.48", "6.1"};
+        QTest::newRow("CoreTypeUp") << 5 << "Up"
+                                    << "Лента" << QStringList{"1940", "0.39", "105", "0.48", "4.3"};
+    }
+
+    void keyboardSelectionRecomputes() {
+        QFETCH(int, list);
+        QFETCH(QString, keys);
+        QFETCH(QString, item);
+        QFETCH(QStringList, shown);
+        showWindow();
+        QComboBox* box = combo(list);
+        box->setFocus();
+        const QHash<QString, Qt::Key> named{
+            {"Down", Qt::Key_Down}, {"Up", Qt::Key_Up},         {"Home", Qt::Key_Home},
+            {"End", Qt::Key_End},   {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}};
+        if (named.contains(keys)) {
+            QTest::keyClick(box, named[keys]);
+        } else {
+            QTest::keyClicks(box, keys);
+        }
+        QCOMPARE(box->currentText(), item);
+        QCOMPARE(results(), shown);
+    }
+
+    void wheelSelectionRecomputes() {
+        showWindow();
+        QComboBox* box = combo(2);
+        const QPoint centre = box->rect().center();
+        QWheelEvent wheel(centre, box->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        QCOMPARE(box->currentText(), QStringLiteral("13"));
+        QCOMPARE(results(), QStringList({"2484", "0.39", "146", "0.48", "4.5"}));
+    }
+
+    // Choosing the item already shown is still a selection and recomputes.
+    void choosingTheSameItemAgainRecomputes() {
+        showWindow();
+        QComboBox* box = combo(3);
+        text(2)->setText(QStringLiteral("stale"));
+        box->setFocus();
+        box->showPopup();
+        QAbstractItemView* popup = box->view();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(box->currentText(), QStringLiteral("0.5"));
+        QCOMPARE(text(2)->text(), QStringLiteral("0.39"));
+    }
+
+    void resultBoxesCannotBeEditedButCanBeCopied() {
+        showWindow();
+        QLineEdit* box = text(1);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("99"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->text(), QStringLiteral("2484"));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(box->selectedText(), QStringLiteral("2484"));
+    }
+
+    void listsAcceptNoTyping() {
+        showWindow();
+        QComboBox* box = combo(4);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("xyz"));
+        QCOMPARE(box->currentText(), QStringLiteral("3"));
+        QCOMPARE(box->findText(box->currentText()), box->currentIndex());
+    }
+
+    void localeSeparator_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("firstLoad");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << "0,05"
+                                 << QStringList{"2484", "0,39", "135", "0,48", "4,3"};
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "0,05"
+                                << QStringList{"2484", "0,39", "135", "0,48", "4,3"};
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "0.05"
+                                 << QStringList{"2484", "0.39", "135", "0.48", "4.3"};
+        QTest::newRow("ArabicEgypt") << QLocale(QLocale::Arabic, QLocale::Egypt) << "0٫05"
+                                     << QStringList{"2484", "0٫39", "135", "0٫48", "4٫3"};
+    }
+
+    void localeSeparator() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, firstLoad);
+        QFETCH(QStringList, shown);
+        window = std::make_unique<Form1Window>(locale);
+        QCOMPARE(combo(3)->itemText(0), firstLoad);
+        QCOMPARE(results(), shown);
+        // Every item the user can choose reads back: choosing the last of each
+        // list still shows five numbers.
+        for (int n = 1; n <= 4; ++n) {
+            combo(n)->setFocus();
+            QTest::keyClick(combo(n), Qt::Key_End);
+            for (const QString& result : results()) {
+                QVERIFY2(!result.isEmpty(), qPrintable(combo(n)->objectName()));
+            }
+        }
+    }
+
+    // Run by CTest with a locale in the environment: the program's own choice.
+    void systemLocaleFromEnvironment() {
+        const QString expected = qEnvironmentVariable("TRAFOCALC_EXPECTED_SEPARATOR");
+        if (expected.isEmpty()) {
+            QSKIP("run with a locale in the environment");
+        }
+        window = std::make_unique<Form1Window>(QLocale::system());
+        QCOMPARE(combo(3)->itemText(0), QStringLiteral("0") + expected + QStringLiteral("05"));
+        QCOMPARE(text(2)->text(), QStringLiteral("0") + expected + QStringLiteral("39"));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    Form1WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "Form1WindowTest.moc"
