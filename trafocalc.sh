@@ -17,7 +17,8 @@ esac
 
 build_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xauth x11-utils libx11-dev imagemagick)
+    xvfb xauth libx11-dev imagemagick
+    desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file)
 
 packages=("${build_packages[@]}")
 [ "$mode" = test ] && packages+=("${test_packages[@]}")

@@ -85,10 +85,42 @@ std::size_t Number(const ControlSpec& spec) {
     return static_cast<std::size_t>(QByteArray(spec.name).right(1).toInt() - 1);
 }
 
+// What a screen reader says for each list and result box: the label, with its
+// frame's heading where the label alone is ambiguous, and the unit in words.
+struct AccessibleText {
+    const char* name;
+    const char* accessibleName;
+    const char* unit;
+};
+
+// clang-format off
+constexpr AccessibleText AccessibleTexts[] = {
+    {"Combo1", "Входное напряжение",                   "в вольтах"},
+    {"Combo2", "Выходное напряжение",                  "в вольтах"},
+    {"Combo3", "Ток нагрузки",                         "в амперах"},
+    {"Combo4", "Сечение магнитопровода",               "в квадратных сантиметрах"},
+    {"Combo5", "Тип магнитопровода",                   ""},
+    {"Text1",  "Первичная обмотка: количество витков", ""},
+    {"Text2",  "Первичная обмотка: диаметр провода",   "в миллиметрах"},
+    {"Text3",  "Вторичная обмотка: количество витков", ""},
+    {"Text4",  "Вторичная обмотка: диаметр провода",   "в миллиметрах"},
+    {"Text5",  "Рекомендуемое сечение магнитопровода", "в квадратных сантиметрах"},
+};
+// clang-format on
+
+// The pixel art at its two drawn sizes, and whole-number enlargements of it
+// without smoothing, so that it stays sharp on high-density screens.
 QIcon TransformerIcon() {
+    const QPixmap small(QStringLiteral(":/icons/trafocalc-16.xpm"));
+    const QPixmap large(QStringLiteral(":/icons/trafocalc-32.xpm"));
+    const auto enlarged = [](const QPixmap& drawn, int factor) {
+        return drawn.scaled(drawn.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    };
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/trafocalc-16.xpm"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/icons/trafocalc-32.xpm"), QSize(32, 32));
+    for (const QPixmap& pixmap : {small, large, enlarged(small, 3), enlarged(large, 2),
+                                  enlarged(large, 3), enlarged(large, 4)}) {
+        icon.addPixmap(pixmap);
+    }
     return icon;
 }
 
@@ -150,6 +182,16 @@ void Form1Window::buildControls() {
         }
         w->setObjectName(QString::fromLatin1(spec.name));
         widgets.push_back(w);
+    }
+
+    // Label1…Label5 name Combo1…Combo5: the relation screen readers on Linux use.
+    for (std::size_t i = 0; i < combos_.size(); ++i) {
+        findChild<QLabel*>(QStringLiteral("Label%1").arg(i + 1))->setBuddy(combos_[i]);
+    }
+    for (const AccessibleText& text : AccessibleTexts) {
+        auto* w = findChild<QWidget*>(QString::fromLatin1(text.name));
+        w->setAccessibleName(QString::fromUtf8(text.accessibleName));
+        w->setAccessibleDescription(QString::fromUtf8(text.unit));
     }
 
     // The smallest uniform enlargement at which every caption fits its rectangle,

@@ -1,12 +1,14 @@
 #include "Form1Window.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -205,9 +207,75 @@ private slots:
         const QList<QSize> sizes = icon.availableSizes();
         QVERIFY(sizes.contains(QSize(16, 16)));
         QVERIFY(sizes.contains(QSize(32, 32)));
-        const QImage image = icon.pixmap(QSize(32, 32)).toImage();
+        const QImage image = icon.pixmap(QSize(32, 32), 1.0).toImage();
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0);         // transparent background
         QCOMPARE(image.pixelColor(15, 15), QColor(Qt::red)); // the core
+    }
+
+    void accessibleNamesAndUnits_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("Combo1") << "Входное напряжение"
+                                << "в вольтах";
+        QTest::newRow("Combo2") << "Выходное напряжение"
+                                << "в вольтах";
+        QTest::newRow("Combo3") << "Ток нагрузки"
+                                << "в амперах";
+        QTest::newRow("Combo4") << "Сечение магнитопровода"
+                                << "в квадратных сантиметрах";
+        QTest::newRow("Combo5") << "Тип магнитопровода"
+                                << "";
+        QTest::newRow("Text1") << "Первичная обмотка: количество витков"
+                               << "";
+        QTest::newRow("Text2") << "Первичная обмотка: диаметр провода"
+                               << "в миллиметрах";
+        QTest::newRow("Text3") << "Вторичная обмотка: количество витков"
+                               << "";
+        QTest::newRow("Text4") << "Вторичная обмотка: диаметр провода"
+                               << "в миллиметрах";
+        QTest::newRow("Text5") << "Рекомендуемое сечение магнитопровода"
+                               << "в квадратных сантиметрах";
+    }
+
+    // What assistive technology reads, through Qt's accessibility interfaces.
+    void accessibleNamesAndUnits() {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        auto* w = window->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a);
+        QCOMPARE(w->accessibleName(), name);
+        QCOMPARE(a->text(QAccessible::Description), description);
+        if (qobject_cast<QComboBox*>(w)) {
+            // A list's name on Linux is its value; its label comes by relation
+            // (with its frame's caption).
+            QStringList labels;
+            for (const auto& relation : a->relations(QAccessible::Label)) {
+                labels << relation.first->text(QAccessible::Name);
+            }
+            QVERIFY2(labels.contains(name), qPrintable(labels.join(QLatin1Char('|'))));
+        } else {
+            QCOMPARE(a->text(QAccessible::Name), name);
+            QCOMPARE(a->text(QAccessible::Value), qobject_cast<QLineEdit*>(w)->text());
+            QVERIFY(a->state().readOnly);
+        }
+    }
+
+    // On a high-density screen the icon is drawn at its device size with whole
+    // pixels, not smoothed from a smaller one.
+    void iconStaysSharpOnDenseScreens() {
+        const qreal ratio = window->devicePixelRatio();
+        const QPixmap pixmap = window->windowIcon().pixmap(QSize(32, 32), ratio);
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.width(), qRound(32 * ratio));
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                colours.insert(image.pixel(x, y));
+            }
+        }
+        // Transparent, red, yellow: smoothing would have mixed in more.
+        QCOMPARE(colours.size(), 3);
     }
 
     void tabOrderFollowsTabIndex() {

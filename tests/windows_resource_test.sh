@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Compiles the Windows resource script with the MinGW resource compiler and
+# checks the version data and the icon it carries.
+#   windows_resource_test.sh WINDRES RCFILE ICOFILE
+set -euo pipefail
+windres=$1 rc=$2 ico=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$windres" --preprocessor=cpp "$rc" -O coff -o "$work/trafocalc.res"
+"$windres" --preprocessor=cpp "$rc" -O rc -o "$work/decompiled.rc"
+
+expect() {
+    grep -qF -- "$1" "$work/decompiled.rc" || { echo "missing: $1"; cat "$work/decompiled.rc" | grep -v 0x; exit 1; }
+}
+expect 'FILEVERSION 1, 0, 0, 0'
+expect 'PRODUCTVERSION 1, 0, 0, 0'
+expect 'VALUE "FileVersion", "1.00"'
+expect 'VALUE "ProductVersion", "1.00"'
+# "Расчёт трансформатора питания" as UTF-16 code units.
+expect 'L"\x0420\x0430\x0441\x0447\x0451\x0442 \x0442\x0440\x0430\x043d\x0441\x0444\x043e\x0440\x043c\x0430\x0442\x043e\x0440\x0430 \x043f\x0438\x0442\x0430\x043d\x0438\x044f"'
+expect 'RT_GROUP_ICON'
+# Both icon images, as PNG data ("\x89PNG" begins each one).
+[ "$(grep -c '^1 3 /\* RT_ICON \*/\|^2 3 /\* RT_ICON \*/' "$work/decompiled.rc")" -eq 2 ] || { echo "expected two icon images"; exit 1; }
+[ "$(grep -c '0x474e5089L' "$work/decompiled.rc")" -eq 2 ] || { echo "icon images are not the PNG renditions"; exit 1; }
+[ -s "$ico" ]
+echo "resource script compiles: version 1.0.0.0 / 1.00, two icon images"
