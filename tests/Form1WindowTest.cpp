@@ -412,7 +412,9 @@ private slots:
         }
     }
 
-    // Run by CTest with a locale in the environment: the program's own choice.
+    // Run by CTest with a locale in the environment: the program's own choice
+    // of separator, and every item of every list, chosen in turn with the
+    // keyboard, reads back and gives five results.
     void systemLocaleFromEnvironment() {
         const QString expected = qEnvironmentVariable("TRAFOCALC_EXPECTED_SEPARATOR");
         if (expected.isEmpty()) {
@@ -421,6 +423,21 @@ private slots:
         window = std::make_unique<Form1Window>(QLocale::system());
         QCOMPARE(combo(3)->itemText(0), QStringLiteral("0") + expected + QStringLiteral("05"));
         QCOMPARE(text(2)->text(), QStringLiteral("0") + expected + QStringLiteral("39"));
+        showWindow();
+        for (int n = 1; n <= 5; ++n) {
+            QComboBox* box = combo(n);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Home);
+            for (int i = 0; i < box->count(); ++i) {
+                if (i > 0) {
+                    QTest::keyClick(box, Qt::Key_Down);
+                }
+                QCOMPARE(box->currentIndex(), i);
+                for (const QString& result : results()) {
+                    QVERIFY2(!result.isEmpty(), qPrintable(box->currentText()));
+                }
+            }
+        }
     }
 };
 
