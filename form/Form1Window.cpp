@@ -1,6 +1,7 @@
 #include "Form1Window.h"
 
 #include "Form1.h"
+#include "TransformerIconEngine.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStringListModel>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace trafocalc {
@@ -108,22 +111,6 @@ constexpr AccessibleText AccessibleTexts[] = {
 };
 // clang-format on
 
-// The pixel art at its two drawn sizes, and whole-number enlargements of it
-// without smoothing, so that it stays sharp on high-density screens.
-QIcon TransformerIcon() {
-    const QPixmap small(QStringLiteral(":/icons/trafocalc-16.xpm"));
-    const QPixmap large(QStringLiteral(":/icons/trafocalc-32.xpm"));
-    const auto enlarged = [](const QPixmap& drawn, int factor) {
-        return drawn.scaled(drawn.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    };
-    QIcon icon;
-    for (const QPixmap& pixmap : {small, large, enlarged(small, 3), enlarged(large, 2),
-                                  enlarged(large, 3), enlarged(large, 4)}) {
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 } // namespace
 
 Form1Window::Form1Window(const QLocale& locale, QWidget* parent)
@@ -132,7 +119,7 @@ Form1Window::Form1Window(const QLocale& locale, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Расчёт трансформатора питания"));
-    setWindowIcon(TransformerIcon());
+    setWindowIcon(QIcon(new TransformerIconEngine));
     buildControls();
 
     Form1Controls& controls = *this;
@@ -148,6 +135,9 @@ Form1Window::Form1Window(const QLocale& locale, QWidget* parent)
                 [this, handler = handlers[i]] { (form_.get()->*handler)(); });
     }
     form_->Form_Load();
+    for (int list = 1; list <= static_cast<int>(combos_.size()); ++list) {
+        combo(list); // hand over any items not yet in their list
+    }
     combos_[0]->setFocus();
 }
 
@@ -172,6 +162,7 @@ void Form1Window::buildControls() {
             w = label;
         } else if (spec.kind == Kind::List) {
             auto* combo = new QComboBox(parentWidget);
+            combo->setModel(new QStringListModel(combo));
             combos_[Number(spec)] = combo;
             w = combo;
         } else {
@@ -229,16 +220,28 @@ void Form1Window::buildControls() {
     }
 }
 
+// Items are gathered and handed to the list as one plain string model when it
+// is next used: one model update instead of one per item, with the order kept,
+// and far less memory than an item object per entry.
 void Form1Window::AppendItem(int list, std::string_view text) {
-    combos_[static_cast<std::size_t>(list - 1)]->addItem(Utf8(text));
+    pendingItems_[static_cast<std::size_t>(list - 1)].append(Utf8(text));
+}
+
+QComboBox* Form1Window::combo(int list) const {
+    const auto i = static_cast<std::size_t>(list - 1);
+    if (!pendingItems_[i].isEmpty()) {
+        auto* model = static_cast<QStringListModel*>(combos_[i]->model());
+        model->setStringList(model->stringList() + std::exchange(pendingItems_[i], {}));
+    }
+    return combos_[i];
 }
 
 void Form1Window::SelectItem(int list, int index) {
-    combos_[static_cast<std::size_t>(list - 1)]->setCurrentIndex(index);
+    combo(list)->setCurrentIndex(index);
 }
 
 std::string Form1Window::SelectedText(int list) const {
-    return combos_[static_cast<std::size_t>(list - 1)]->currentText().toStdString();
+    return combo(list)->currentText().toStdString();
 }
 
 void Form1Window::SetResultText(int box, std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include "Form1Controls.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -41,9 +42,11 @@ private:
     void SetResultText(int box, std::string_view text) override;
 
     void buildControls();
+    QComboBox* combo(int list) const;
 
     std::array<QComboBox*, 5> combos_{};
     std::array<QLineEdit*, 5> texts_{};
+    mutable std::array<QStringList, 5> pendingItems_;
     double pixelsPerTwip_ = 1.0 / 15;
     std::unique_ptr<Form1> form_;
 };

@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "CloseWindow.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -78,19 +80,6 @@ int Wait(Display* display, const std::string& title, double seconds) {
     return 1;
 }
 
-int Close(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -103,7 +92,9 @@ int main(int argc, char* argv[]) {
     if (argc == 4 && std::strcmp(argv[1], "wait") == 0) {
         status = Wait(display, argv[2], std::atof(argv[3]));
     } else if (argc == 3 && std::strcmp(argv[1], "close") == 0) {
-        status = Close(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+        trafocalc::testing_support::CloseWindow(
+            display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+        status = 0;
     } else {
         std::fprintf(stderr, "usage: %s wait TITLE SECONDS | close ID\n", argv[0]);
     }

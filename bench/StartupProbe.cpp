@@ -1,0 +1,203 @@
+// Measures whole-process start-up of X11 programs the way a user meets it:
+// from process start until the program's window is mapped, and until the
+// process has exited after the window was closed (WM_DELETE_WINDOW, as a window
+// manager sends it), with its peak memory.
+//
+//   startup_probe RUNS WARMUP -- PROGRAM_A [ARGS] -- PROGRAM_B [ARGS]
+//       runs A and B alternately and prints medians and the ratios A/B
+//   startup_probe --once PROGRAM [ARGS]
+//       one run, for hyperfine
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include "CloseWindow.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sample {
+    double mappedMs;
+    double exitedMs;
+    double peakMiB;
+    int width;
+    int height;
+};
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "startup_probe: %s\n", what);
+    std::exit(1);
+}
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+long WindowPid(Display* display, Window window) {
+    const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && count == 1) {
+        pid = *reinterpret_cast<long*>(data);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return pid;
+}
+
+Sample RunOnce(Display* display, const std::vector<char*>& command) {
+    const Window root = DefaultRootWindow(display);
+    XSync(display, True); // drop the events of earlier runs
+
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        Fail("fork failed");
+    }
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execv(command[0], command.data());
+        _exit(127);
+    }
+
+    Window window = 0;
+    Clock::time_point mapped;
+    const int fd = ConnectionNumber(display);
+    while (!window) {
+        while (!window && XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && event.xmap.event == root &&
+                !event.xmap.override_redirect && WindowPid(display, event.xmap.window) == pid) {
+                mapped = Clock::now();
+                window = event.xmap.window;
+            }
+        }
+        if (!window) {
+            fd_set fds;
+            FD_ZERO(&fds);
+            FD_SET(fd, &fds);
+            timeval timeout{10, 0};
+            if (select(fd + 1, &fds, nullptr, nullptr, &timeout) <= 0) {
+                kill(pid, SIGKILL);
+                Fail("no window was mapped within 10 s");
+            }
+        }
+    }
+
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+
+    trafocalc::testing_support::CloseWindow(display, window);
+
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) {
+        Fail("wait failed");
+    }
+    const Clock::time_point exited = Clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Fail("the program did not exit with 0");
+    }
+    return {Ms(mapped - start), Ms(exited - start), double(usage.ru_maxrss) / 1024.0,
+            attributes.width, attributes.height};
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        Fail("cannot open the display (set DISPLAY)");
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+
+    if (argc >= 3 && std::strcmp(argv[1], "--once") == 0) {
+        std::vector<char*> command(argv + 2, argv + argc);
+        command.push_back(nullptr);
+        const Sample s = RunOnce(display, command);
+        std::printf("window %dx%d mapped %.2f ms, exited %.2f ms, peak %.1f MiB\n", s.width,
+                    s.height, s.mappedMs, s.exitedMs, s.peakMiB);
+        return 0;
+    }
+
+    if (argc < 6 || std::strcmp(argv[3], "--") != 0) {
+        std::fprintf(stderr, "usage: %s RUNS WARMUP -- A [ARGS] -- B [ARGS] | --once PROGRAM\n",
+                     argv[0]);
+        return 2;
+    }
+    const int runs = std::atoi(argv[1]);
+    const int warmup = std::atoi(argv[2]);
+    std::vector<char*> commands[2];
+    int which = 0;
+    for (int i = 4; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            which = 1;
+        } else {
+            commands[which].push_back(argv[i]);
+        }
+    }
+    if (commands[0].empty() || commands[1].empty()) {
+        Fail("two programs are needed");
+    }
+    for (auto& command : commands) {
+        command.push_back(nullptr);
+    }
+
+    std::vector<double> mapped[2], exited[2], peak[2];
+    for (int i = 0; i < warmup + runs; ++i) {
+        for (int p = 0; p < 2; ++p) {
+            // Alternate which goes first, so neither always follows the other.
+            const int k = (i % 2) ? 1 - p : p;
+            const Sample s = RunOnce(display, commands[k]);
+            if (i >= warmup) {
+                mapped[k].push_back(s.mappedMs);
+                exited[k].push_back(s.exitedMs);
+                peak[k].push_back(s.peakMiB);
+            }
+        }
+    }
+
+    const auto row = [](const char* name, const std::vector<double>* v, const char* unit) {
+        const double a = Median(v[0]), b = Median(v[1]);
+        std::printf("| %-26s | %10.2f | %10.2f | %6.3f |\n", (std::string(name) + unit).c_str(), a,
+                    b, a / b);
+    };
+    std::printf("medians of %d alternated runs after %d warm-up runs each\n\n", runs, warmup);
+    std::printf("| %-26s | %10s | %10s | %6s |\n", "", "program", "floor", "ratio");
+    std::printf("|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(12, '-').c_str(),
+                std::string(12, '-').c_str(), std::string(8, '-').c_str());
+    row("start to window mapped", mapped, " (ms)");
+    row("start to exit after close", exited, " (ms)");
+    row("peak memory", peak, " (MiB)");
+    XCloseDisplay(display);
+    return 0;
+}

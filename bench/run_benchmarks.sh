@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the release benchmarks and prints their tables:
+#   start-up and peak memory of the program against the floor (a Qt window of
+#   the same size with one Cyrillic label), under a real X server;
+#   whole-process start-to-exit with hyperfine;
+#   one selection, the window with its load, and the calculation, in process.
+#   bench/run_benchmarks.sh [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-40}
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
+bin=build/bench
+
+work=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+# -noreset: a server that resets when its last client leaves would add its
+# own reset to every run.
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM
+
+# The floor takes the program's window size, as the program works it out from the font.
+read -r width height < <("$bin/bench/startup_probe" --once "$bin/app/trafocalc" |
+    sed -n 's/.*window \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+
+echo "## Start-up and memory ($(nproc) cores, $(uname -r))"
+echo
+"$bin/bench/startup_probe" "$runs" 5 -- "$bin/app/trafocalc" -- "$bin/bench/trafocalc_floor" "$width" "$height"
+echo
+
+if command -v hyperfine >/dev/null; then
+    echo "## Whole process, start to exit after the window is closed (hyperfine)"
+    echo
+    hyperfine -N --warmup 5 --runs "$runs" --export-markdown "$work/hyperfine.md" \
+        "$bin/bench/startup_probe --once $bin/app/trafocalc" \
+        "$bin/bench/startup_probe --once $bin/bench/trafocalc_floor $width $height" >/dev/null
+    cat "$work/hyperfine.md"
+    echo
+fi
+
+echo "## In process (offscreen)"
+echo
+QT_QPA_PLATFORM=offscreen "$bin/bench/selection_benchmark" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true
