@@ -23,7 +23,7 @@ enum class Kind { Frame, Label, CentredLabel, TransparentLabel, List, ResultBox 
 
 // One control of the window. Frames lie on the window, everything else in the
 // frame named by `frame`; rectangles are in twips from the parent's outer corner.
-struct ControlSpec {
+struct ControlLayout {
     const char* name;
     Kind kind;
     int frame; // 0: the window, 1: Frame1, 2: Frame2
@@ -37,7 +37,7 @@ constexpr int ClientWidth = 4455;
 constexpr int ClientHeight = 4575;
 
 // clang-format off
-constexpr ControlSpec Controls[] = {
+constexpr ControlLayout Controls[] = {
     {"Frame1",  Kind::Frame, 0, 0, 0,    4455, 1935, "Исходные данные:",   0},
     {"Frame2",  Kind::Frame, 0, 0, 2040, 4455, 2535, "Результат расчёта:", 1},
 
@@ -84,8 +84,8 @@ bool IsLabel(Kind kind) {
 }
 
 // Index of FrameN, ComboN or TextN in its array, from the control's name.
-std::size_t Number(const ControlSpec& spec) {
-    return static_cast<std::size_t>(QByteArray(spec.name).right(1).toInt() - 1);
+std::size_t Number(const ControlLayout& control) {
+    return static_cast<std::size_t>(QByteArray(control.name).right(1).toInt() - 1);
 }
 
 // What a screen reader says for each list and result box: the label, with its
@@ -146,32 +146,32 @@ Form1Window::~Form1Window() = default;
 void Form1Window::buildControls() {
     std::vector<QWidget*> widgets;
     std::array<QWidget*, 3> parents{this, nullptr, nullptr};
-    for (const ControlSpec& spec : Controls) {
-        QWidget* parentWidget = parents[static_cast<std::size_t>(spec.frame)];
+    for (const ControlLayout& control : Controls) {
+        QWidget* parentWidget = parents[static_cast<std::size_t>(control.frame)];
         QWidget* w = nullptr;
-        if (spec.kind == Kind::Frame) {
-            auto* frame = new QGroupBox(QString::fromUtf8(spec.caption), parentWidget);
-            parents[Number(spec) + 1] = frame;
+        if (control.kind == Kind::Frame) {
+            auto* frame = new QGroupBox(QString::fromUtf8(control.caption), parentWidget);
+            parents[Number(control) + 1] = frame;
             w = frame;
-        } else if (IsLabel(spec.kind)) {
-            auto* label = new QLabel(QString::fromUtf8(spec.caption), parentWidget);
+        } else if (IsLabel(control.kind)) {
+            auto* label = new QLabel(QString::fromUtf8(control.caption), parentWidget);
             label->setAlignment(
-                (spec.kind == Kind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft) |
+                (control.kind == Kind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft) |
                 Qt::AlignTop);
-            label->setAutoFillBackground(spec.kind != Kind::TransparentLabel);
+            label->setAutoFillBackground(control.kind != Kind::TransparentLabel);
             w = label;
-        } else if (spec.kind == Kind::List) {
+        } else if (control.kind == Kind::List) {
             auto* combo = new QComboBox(parentWidget);
             combo->setModel(new QStringListModel(combo));
-            combos_[Number(spec)] = combo;
+            combos_[Number(control)] = combo;
             w = combo;
         } else {
-            auto* box = new QLineEdit(QString::fromUtf8(spec.caption), parentWidget);
+            auto* box = new QLineEdit(QString::fromUtf8(control.caption), parentWidget);
             box->setReadOnly(true);
-            texts_[Number(spec)] = box;
+            texts_[Number(control)] = box;
             w = box;
         }
-        w->setObjectName(QString::fromLatin1(spec.name));
+        w->setObjectName(QString::fromLatin1(control.name));
         widgets.push_back(w);
     }
 
@@ -189,19 +189,20 @@ void Form1Window::buildControls() {
     // measured with the font in use, the way dialog units follow the dialog font.
     double scale = 1;
     for (std::size_t i = 0; i < widgets.size(); ++i) {
-        const ControlSpec& spec = Controls[i];
-        if (IsLabel(spec.kind) || spec.kind == Kind::Frame) {
-            const QSize need =
-                spec.kind == Kind::Frame ? widgets[i]->minimumSizeHint() : widgets[i]->sizeHint();
-            scale = std::max({scale, need.width() * double(TwipsPerPixelAt96Dpi) / spec.width,
-                              need.height() * double(TwipsPerPixelAt96Dpi) / spec.height});
+        const ControlLayout& control = Controls[i];
+        if (IsLabel(control.kind) || control.kind == Kind::Frame) {
+            const QSize need = control.kind == Kind::Frame ? widgets[i]->minimumSizeHint()
+                                                           : widgets[i]->sizeHint();
+            scale = std::max({scale, need.width() * double(TwipsPerPixelAt96Dpi) / control.width,
+                              need.height() * double(TwipsPerPixelAt96Dpi) / control.height});
         }
     }
     pixelsPerTwip_ = scale / TwipsPerPixelAt96Dpi;
     const auto px = [this](int twips) { return int(std::lround(twips * pixelsPerTwip_)); };
     for (std::size_t i = 0; i < widgets.size(); ++i) {
-        const ControlSpec& spec = Controls[i];
-        widgets[i]->setGeometry(px(spec.left), px(spec.top), px(spec.width), px(spec.height));
+        const ControlLayout& control = Controls[i];
+        widgets[i]->setGeometry(px(control.left), px(control.top), px(control.width),
+                                px(control.height));
     }
     setFixedSize(px(ClientWidth), px(ClientHeight));
 
