@@ -4,6 +4,7 @@
 // writes OUTDIR/trafocalc-WxH.png for each source and OUTDIR/trafocalc.ico
 // holding them all. Reads the XPM subset the sources use: one character a
 // pixel, colours as #RRGGBB or None.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>

@@ -8,7 +8,9 @@
 #include <array>
 #include <cassert>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace trafocalc {
 
@@ -17,8 +19,15 @@ Form1::Form1(Form1Controls& controls, std::string decimalSeparator)
 
 void Form1::Form_Load() {
     fields_.ListsReady = 0;
-    FillInputLists([this](int list, std::string_view text) { controls_.AppendItem(list, text); },
-                   fields_.ItemCounter, fields_.ItemValue, decimalSeparator_);
+    std::array<std::vector<std::string>, DefaultIndexes.size()> items;
+    FillInputLists(
+        [&items](int list, std::string_view text) {
+            items[static_cast<std::size_t>(list - 1)].emplace_back(text);
+        },
+        fields_.ItemCounter, fields_.ItemValue, decimalSeparator_);
+    for (int list = 1; list <= static_cast<int>(items.size()); ++list) {
+        controls_.SetItems(list, items[static_cast<std::size_t>(list - 1)]);
+    }
     // Selection events raised meanwhile find the lists not ready and do nothing.
     for (int list = 1; list <= static_cast<int>(DefaultIndexes.size()); ++list) {
         controls_.SelectItem(list, DefaultIndexes[static_cast<std::size_t>(list - 1)]);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trafocalc {
 
@@ -11,8 +12,9 @@ class Form1Controls {
 public:
     virtual ~Form1Controls() = default;
 
-    // Appends an item at the end of a list; items keep the order of appending.
-    virtual void AppendItem(int list, std::string_view text) = 0;
+    // Fills an empty list with its items, in order: the whole list at once, so a
+    // toolkit can take it in one update.
+    virtual void SetItems(int list, const std::vector<std::string>& texts) = 0;
     // Selects the item at a 0-based index. May raise the list's selection event.
     virtual void SelectItem(int list, int index) = 0;
     // The text of the selected item exactly as appended.

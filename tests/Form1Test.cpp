@@ -21,8 +21,9 @@ public:
 
     void Attach(Form1* form) { form_ = form; }
 
-    void AppendItem(int list, std::string_view text) override {
-        items[Index(list)].emplace_back(text);
+    void SetItems(int list, const std::vector<std::string>& texts) override {
+        auto& l = items[Index(list)];
+        l.insert(l.end(), texts.begin(), texts.end());
     }
     void SelectItem(int list, int index) override {
         selected[Index(list)] = index;

@@ -3,6 +3,7 @@
 // FormatNumber. Any broken property aborts, and so shows as a crash.
 #include "NumberText.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>

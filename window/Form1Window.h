@@ -2,13 +2,13 @@
 
 #include "Form1Controls.h"
 
-#include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <memory>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QLocale;
 
@@ -36,17 +36,22 @@ public:
     double pixelsPerTwip() const { return pixelsPerTwip_; }
 
 private:
-    void AppendItem(int list, std::string_view text) override;
+    // Form1Controls
+    void SetItems(int list, const std::vector<std::string>& texts) override;
     void SelectItem(int list, int index) override;
     std::string SelectedText(int list) const override;
     void SetResultText(int box, std::string_view text) override;
 
-    void buildControls();
+    void createControls();
+    void describeForScreenReaders();
+    void layOutControls();
+    void orderFocus();
     QComboBox* combo(int list) const;
 
+    std::array<QWidget*, 32> widgets_{}; // in the layout table's order
+    std::array<QLabel*, 20> labels_{};
     std::array<QComboBox*, 5> combos_{};
     std::array<QLineEdit*, 5> texts_{};
-    mutable std::array<QStringList, 5> pendingItems_;
     double pixelsPerTwip_ = 1.0 / 15;
     std::unique_ptr<Form1> form_;
 };
