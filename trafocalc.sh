@@ -1,27 +1,37 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
 # Sets up a Debian 12 machine for trafocalc and builds it.
-#   ./trafocalc.sh run    install what is missing, build, open the calculator
-#   ./trafocalc.sh test   install what is missing, build, run every test
+#   ./trafocalc.sh run      install what is missing, build, open the calculator
+#   ./trafocalc.sh test     install what is missing, build, run every test
+#   ./trafocalc.sh package  install what is missing, build, make the Debian package
 # Safe to run again: installs only what is missing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-}
 case "$mode" in
-run | test) ;;
+run | test | package) ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac
 
-build_packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
+# qt6-translations-l10n: Qt's own texts (menus, help) in Russian, like the window.
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-dejavu-core)
+package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xauth libx11-dev imagemagick
-    desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file)
+    xvfb xauth libx11-dev libxdamage-dev imagemagick
+    desktop-file-utils appstream appstream-compose binutils-mingw-w64-x86-64 dpkg-dev file
+    lintian devscripts man-db reuse git
+    weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi)
 
 packages=("${build_packages[@]}")
-[ "$mode" = test ] && packages+=("${test_packages[@]}")
+case "$mode" in
+package) packages+=("${package_packages[@]}") ;;
+test) packages+=("${test_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -37,17 +47,29 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
-if [ "$mode" = run ]; then
+if [ "$mode" != test ]; then
     cmake --preset default
     cmake --build --preset default -j "$jobs"
-    exec build/default/app/trafocalc
+    if [ "$mode" = run ]; then
+        exec build/default/app/trafocalc
+    fi
+    cpack -G DEB --config build/default/CPackConfig.cmake -B build/default/package
+    echo "The package: $(ls build/default/package/trafocalc_*.deb)"
+    exit 0
 fi
 
-# The whole suite with g++; then the calculation and the logic with clang, and
-# everything again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite with g++ (debug); again with clang, optimised and hardened
+# as a distribution builds it, with a bounded fuzzing run; and again under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Every test must run here:
+# a test skipped for a missing tool fails the command.
 for preset in dev clang asan; do
     echo "=== $preset"
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs"
+    log=build/$preset/ctest.log
+    ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"
+    if grep -q "The following tests did not run" "$log"; then
+        echo "Some tests were skipped: the tools they need are missing." >&2
+        exit 1
+    fi
 done

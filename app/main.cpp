@@ -1,4 +1,11 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
+#include "CommandLine.h"
 #include "Form1Window.h"
+#include "QtRussianTranslator.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -6,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -17,19 +25,38 @@ struct HeldMessage {
 };
 
 std::vector<HeldMessage> heldMessages;
+bool platformNamed = false; // -platform on the command line
 
-// Qt's messages while it connects to the display are held back. If no display
-// (or no usable platform plugin) can be had, Qt would print its diagnostics and
-// abort; the user gets one line saying what is wrong instead, and exit code 1.
+bool DisplayNamed() {
+    return platformNamed || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Qt's messages while it connects to the display are held back. If Qt cannot
+// start, it would print its diagnostics and abort. Instead: where no display
+// was named at all, one line saying what to do; otherwise a line saying what
+// failed, then Qt's own messages, which carry the reason. Exit code 1 either way.
 void HoldStartMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) {
+    if (type != QtFatalMsg) {
+        heldMessages.push_back({type, QByteArray(context.category), text});
+        return;
+    }
+    if (!DisplayNamed()) {
         std::fputs("trafocalc: no display is available. Start it from a desktop session, set "
                    "DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), or run it under xvfb-run.\n",
                    stderr);
-        std::fflush(stderr);
-        std::_Exit(1); // Qt is half set up: run no destructors
+    } else {
+        std::fputs("trafocalc: Qt could not start its window system. Qt says:\n", stderr);
+        heldMessages.push_back({type, QByteArray(context.category), text});
+        for (const HeldMessage& m : heldMessages) {
+            const QByteArray category =
+                m.category.isEmpty() || m.category == "default" ? QByteArray() : m.category + ": ";
+            std::fprintf(stderr, "%s%s\n", category.constData(), m.text.toLocal8Bit().constData());
+        }
     }
-    heldMessages.push_back({type, QByteArray(context.category), text});
+    std::fflush(stderr);
+    std::_Exit(1); // Qt is half set up: run no destructors
 }
 
 void ReleaseStartMessages() {
@@ -44,6 +71,16 @@ void ReleaseStartMessages() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (const auto status = trafocalc::HandleCommandLine(argc, argv)) {
+        return *status;
+    }
+    for (int i = 1; i < argc; ++i) {
+        platformNamed = platformNamed || std::strcmp(argv[i], "-platform") == 0 ||
+                        std::strcmp(argv[i], "--platform") == 0 ||
+                        std::strncmp(argv[i], "-platform=", 10) == 0 ||
+                        std::strncmp(argv[i], "--platform=", 11) == 0;
+    }
+
     qInstallMessageHandler(HoldStartMessages);
     QApplication app(argc, argv);
     ReleaseStartMessages();
@@ -51,6 +88,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("trafocalc"));
     QApplication::setApplicationVersion(QStringLiteral(TRAFOCALC_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(QStringLiteral(TRAFOCALC_APP_ID));
+    trafocalc::QtRussianTranslator qtTexts;
+    QApplication::installTranslator(&qtTexts);
 
     trafocalc::Form1Window window(QLocale::system());
     window.show();

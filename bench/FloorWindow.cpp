@@ -1,3 +1,8 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
 // The floor for start-up and memory: a Qt window of the calculator's size with
 // one label of Cyrillic text, so that it pays for the same font system, and
 // nothing else.

@@ -1,3 +1,8 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
 // In-process benchmarks on the real window (offscreen): one user selection up
 // to five new result texts, the window's construction with its load, and the
 // calculation alone.

@@ -1,7 +1,14 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
 // Measures whole-process start-up of X11 programs the way a user meets it:
-// from process start until the program's window is mapped, and until the
-// process has exited after the window was closed (WM_DELETE_WINDOW, as a window
-// manager sends it), with its peak memory.
+// from process start until the program's window is mapped, until it is
+// completely drawn (the last drawing on the screen, seen through the X Damage
+// extension, before 300 ms without any), and until the process has exited
+// after the window was closed (WM_DELETE_WINDOW, as a window manager sends
+// it), with its peak memory.
 //
 //   startup_probe RUNS WARMUP -- PROGRAM_A [ARGS] -- PROGRAM_B [ARGS]
 //       runs A and B alternately and prints medians and the ratios A/B
@@ -9,6 +16,7 @@
 //       one run, for hyperfine
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 #include "CloseWindow.h"
 
@@ -30,8 +38,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr auto Quiet = std::chrono::milliseconds(300);
+int damageEventBase = 0;
+
 struct Sample {
     double mappedMs;
+    double drawnMs;
     double exitedMs;
     double peakMiB;
     int width;
@@ -107,6 +119,28 @@ Sample RunOnce(Display* display, const std::vector<char*>& command) {
         }
     }
 
+    // Drawing goes on after the map: wait for the screen to stay still.
+    Clock::time_point drawn = mapped;
+    for (;;) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == damageEventBase + XDamageNotify) {
+                drawn = Clock::now();
+            }
+        }
+        const auto left = drawn + Quiet - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            break;
+        }
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(fd, &fds);
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
+        timeval timeout{static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
+        select(fd + 1, &fds, nullptr, nullptr, &timeout);
+    }
+
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
 
@@ -121,8 +155,8 @@ Sample RunOnce(Display* display, const std::vector<char*>& command) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         Fail("the program did not exit with 0");
     }
-    return {Ms(mapped - start), Ms(exited - start), double(usage.ru_maxrss) / 1024.0,
-            attributes.width, attributes.height};
+    return {Ms(mapped - start), Ms(drawn - start), Ms(exited - start),
+            double(usage.ru_maxrss) / 1024.0, attributes.width, attributes.height};
 }
 
 double Median(std::vector<double> v) {
@@ -139,13 +173,19 @@ int main(int argc, char* argv[]) {
         Fail("cannot open the display (set DISPLAY)");
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    int damageErrorBase = 0;
+    if (!XDamageQueryExtension(display, &damageEventBase, &damageErrorBase)) {
+        Fail("the X server has no Damage extension");
+    }
+    // Every drawing anywhere on the screen; between runs only the program draws.
+    XDamageCreate(display, DefaultRootWindow(display), XDamageReportRawRectangles);
 
     if (argc >= 3 && std::strcmp(argv[1], "--once") == 0) {
         std::vector<char*> command(argv + 2, argv + argc);
         command.push_back(nullptr);
         const Sample s = RunOnce(display, command);
-        std::printf("window %dx%d mapped %.2f ms, exited %.2f ms, peak %.1f MiB\n", s.width,
-                    s.height, s.mappedMs, s.exitedMs, s.peakMiB);
+        std::printf("window %dx%d mapped %.2f ms, drawn %.2f ms, exited %.2f ms, peak %.1f MiB\n",
+                    s.width, s.height, s.mappedMs, s.drawnMs, s.exitedMs, s.peakMiB);
         return 0;
     }
 
@@ -172,7 +212,7 @@ int main(int argc, char* argv[]) {
         command.push_back(nullptr);
     }
 
-    std::vector<double> mapped[2], exited[2], peak[2];
+    std::vector<double> mapped[2], drawn[2], exited[2], peak[2];
     for (int i = 0; i < warmup + runs; ++i) {
         for (int p = 0; p < 2; ++p) {
             // Alternate which goes first, so neither always follows the other.
@@ -180,6 +220,7 @@ int main(int argc, char* argv[]) {
             const Sample s = RunOnce(display, commands[k]);
             if (i >= warmup) {
                 mapped[k].push_back(s.mappedMs);
+                drawn[k].push_back(s.drawnMs);
                 exited[k].push_back(s.exitedMs);
                 peak[k].push_back(s.peakMiB);
             }
@@ -196,6 +237,7 @@ int main(int argc, char* argv[]) {
     std::printf("|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(12, '-').c_str(),
                 std::string(12, '-').c_str(), std::string(8, '-').c_str());
     row("start to window mapped", mapped, " (ms)");
+    row("start to window drawn", drawn, " (ms)");
     row("start to exit after close", exited, " (ms)");
     row("peak memory", peak, " (MiB)");
     XCloseDisplay(display);

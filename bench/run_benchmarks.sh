@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
 # Builds the release benchmarks and prints their tables:
 #   start-up and peak memory of the program against the floor (a Qt window of
 #   the same size with one Cyrillic label), under a real X server;

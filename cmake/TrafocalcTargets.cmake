@@ -1,15 +1,41 @@
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
+
 # Per-target settings shared by every target of the project.
+
+include(CheckCXXCompilerFlag)
+include(CheckPIESupported)
+check_pie_supported()
+
+# The hardening a distribution applies, in every build of the project's own:
+# position-independent executables, stack protection, control-flow protection,
+# read-only relocations bound at start, and checked string and memory calls
+# where the optimiser makes them possible.
+set(trafocalc_hardening_flags)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    list(APPEND trafocalc_hardening_flags -fstack-protector-strong)
+    foreach(flag -fstack-clash-protection -fcf-protection)
+        string(MAKE_C_IDENTIFIER "TRAFOCALC_HAS${flag}" var)
+        check_cxx_compiler_flag(${flag} ${var})
+        if(${var})
+            list(APPEND trafocalc_hardening_flags ${flag})
+        endif()
+    endforeach()
+endif()
 
 # Warnings, the language level, and exact IEEE double arithmetic in the written
 # order: no fused multiply-add and no fast-math, so results do not depend on the
 # optimisation level, the compiler or -march.
 function(trafocalc_target_defaults target)
     target_compile_features(${target} PUBLIC cxx_std_20)
-    set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+    set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF POSITION_INDEPENDENT_CODE ON)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} PRIVATE
             -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-            -ffp-contract=off -fno-fast-math)
+            -ffp-contract=off -fno-fast-math
+            ${trafocalc_hardening_flags}
+            "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+        target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now)
         if(TRAFOCALC_WERROR)
             target_compile_options(${target} PRIVATE -Werror)
         endif()
@@ -39,4 +65,25 @@ function(trafocalc_add_test)
         set_tests_properties(${ARG_NAME} PROPERTIES
             ENVIRONMENT "${ARG_ENVIRONMENT}" LABELS "${ARG_LABELS}")
     endif()
+endfunction()
+
+# Compresses a file at build time as distributions ship documentation and
+# manual pages (gzip -9n: no name or time stamp, so the result is reproducible)
+# and sets `out_var` to the file to install: the compressed one, or the source
+# itself where there is no gzip.
+#   trafocalc_gzip(out_var SOURCE file OUTPUT file.gz)
+function(trafocalc_gzip out_var)
+    cmake_parse_arguments(ARG "" "SOURCE;OUTPUT" "" ${ARGN})
+    find_program(GZIP_PROGRAM gzip)
+    if(NOT GZIP_PROGRAM)
+        set(${out_var} ${ARG_SOURCE} PARENT_SCOPE)
+        return()
+    endif()
+    get_filename_component(dir ${ARG_OUTPUT} DIRECTORY)
+    add_custom_command(OUTPUT ${ARG_OUTPUT}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+        COMMAND ${GZIP_PROGRAM} -9nc ${ARG_SOURCE} > ${ARG_OUTPUT}
+        DEPENDS ${ARG_SOURCE}
+        COMMENT "Compressing ${ARG_OUTPUT}")
+    set(${out_var} ${ARG_OUTPUT} PARENT_SCOPE)
 endfunction()

@@ -1,9 +1,17 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
 // Turns the icon's XPM sources into the files desktops and Windows want, so
 // the pixels are drawn once:
 //   trafocalc_icon_export OUTDIR A.xpm [B.xpm ...]
-// writes OUTDIR/trafocalc-WxH.png for each source and OUTDIR/trafocalc.ico
-// holding them all. Reads the XPM subset the sources use: one character a
-// pixel, colours as #RRGGBB or None.
+// writes OUTDIR/trafocalc-WxH.png for each source, OUTDIR/trafocalc.ico
+// holding them all, the larger sizes software centres and dense screens want
+// (OUTDIR/trafocalc-NxN.png, each a whole-number enlargement of a source, as
+// the window's icon engine makes them), and OUTDIR/trafocalc.svg, the largest
+// source as one square per pixel. Reads the XPM subset the sources use: one
+// character a pixel, colours as #RRGGBB or None.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -175,6 +183,65 @@ Bytes Ico(const std::vector<Image>& images, const std::vector<Bytes>& pngs) {
     return ico;
 }
 
+// The source whose whole-number enlargement fills `side` best (the larger
+// source on a tie), enlarged without smoothing: every pixel a square block.
+Image Enlarged(const std::vector<Image>& sources, int side) {
+    const Image* best = nullptr;
+    int bestFactor = 0;
+    for (const Image& source : sources) {
+        const int factor = side / source.width;
+        if (factor >= 1 &&
+            (!best || source.width * factor > best->width * bestFactor ||
+             (source.width * factor == best->width * bestFactor && source.width > best->width))) {
+            best = &source;
+            bestFactor = factor;
+        }
+    }
+    Image out;
+    out.width = out.height = side;
+    out.rgba.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4, 0);
+    const int offset = (side - best->width * bestFactor) / 2; // centred if it cannot fill
+    for (int y = 0; y < best->height * bestFactor; ++y) {
+        for (int x = 0; x < best->width * bestFactor; ++x) {
+            const auto from =
+                4 * static_cast<std::size_t>((y / bestFactor) * best->width + x / bestFactor);
+            const auto to = 4 * static_cast<std::size_t>((y + offset) * side + x + offset);
+            std::copy_n(best->rgba.begin() + std::ptrdiff_t(from), 4,
+                        out.rgba.begin() + std::ptrdiff_t(to));
+        }
+    }
+    return out;
+}
+
+// A scalable icon: one square per pixel of the image, drawn with crisp edges.
+std::string Svg(const Image& image) {
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << image.width << "\" height=\""
+        << image.height << "\" viewBox=\"0 0 " << image.width << ' ' << image.height
+        << "\" shape-rendering=\"crispEdges\">\n";
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const auto at = 4 * static_cast<std::size_t>(y * image.width + x);
+            if (image.rgba[at + 3] == 0) {
+                continue;
+            }
+            char colour[8];
+            std::snprintf(colour, sizeof colour, "#%02x%02x%02x", image.rgba[at],
+                          image.rgba[at + 1], image.rgba[at + 2]);
+            svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"1\" height=\"1\" fill=\""
+                << colour << "\"/>\n";
+        }
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+bool Write(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
 bool Write(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -205,7 +272,17 @@ int main(int argc, char* argv[]) {
         }
         images.push_back(std::move(image));
     }
-    if (!Write(outDir + "/trafocalc.ico", Ico(images, pngs))) {
+    bool written = Write(outDir + "/trafocalc.ico", Ico(images, pngs));
+    for (int side : {48, 64, 128, 256}) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        written =
+            written && Write(outDir + "/trafocalc-" + size + ".png", Png(Enlarged(images, side)));
+    }
+    const auto largest =
+        std::max_element(images.begin(), images.end(),
+                         [](const Image& a, const Image& b) { return a.width < b.width; });
+    written = written && Write(outDir + "/trafocalc.svg", Svg(*largest));
+    if (!written) {
         std::cerr << "cannot write to " << outDir << "\n";
         return 1;
     }

@@ -1,15 +1,26 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
 #include "Form1Window.h"
+#include "QtRussianTranslator.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QPixmap>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -17,6 +28,82 @@
 #include <memory>
 
 using trafocalc::Form1Window;
+
+namespace {
+
+// Every control as written: name, parent, class, text, rectangle in twips, and
+// whether a label is opaque.
+// clang-format off
+const struct ControlRow { const char* name; const char* parent; const char* kind; const char* caption; QRect twips; bool opaque; } Layout[] = {
+    {"Frame1", "Form1", "QGroupBox", "Исходные данные:", {0, 0, 4455, 1935}, false},
+    {"Frame2", "Form1", "QGroupBox", "Результат расчёта:", {0, 2040, 4455, 2535}, false},
+    {"Label1", "Frame1", "QLabel", "Входное напряжение", {120, 270, 1815, 255}, true},
+    {"Combo1", "Frame1", "QComboBox", "220", {2280, 240, 1455, 315}, false},
+    {"Label6", "Frame1", "QLabel", "В", {3840, 270, 255, 255}, true},
+    {"Label2", "Frame1", "QLabel", "Выходное напряжение", {120, 585, 1935, 255}, true},
+    {"Combo2", "Frame1", "QComboBox", "12", {2280, 555, 1455, 315}, false},
+    {"Label7", "Frame1", "QLabel", "В", {3840, 585, 255, 255}, true},
+    {"Label3", "Frame1", "QLabel", "Ток нагрузки", {120, 900, 1815, 255}, true},
+    {"Combo3", "Frame1", "QComboBox", "0.5", {2280, 870, 1455, 315}, false},
+    {"Label8", "Frame1", "QLabel", "А", {3840, 900, 375, 255}, true},
+    {"Label4", "Frame1", "QLabel", "Сечение магнитопровода", {120, 1230, 2055, 255}, true},
+    {"Combo4", "Frame1", "QComboBox", "3", {2280, 1185, 1455, 315}, false},
+    {"Label9", "Frame1", "QLabel", "см^2", {3840, 1230, 495, 255}, true},
+    {"Label5", "Frame1", "QLabel", "Тип магнитопровода", {120, 1530, 1935, 255}, true},
+    {"Combo5", "Frame1", "QComboBox", "Пластины", {2280, 1500, 1455, 315}, false},
+    {"Label10", "Frame2", "QLabel", "Первичная обмотка:", {120, 240, 4215, 255}, true},
+    {"Label11", "Frame2", "QLabel", "Количество витков", {120, 510, 1575, 255}, true},
+    {"Text1", "Frame2", "QLineEdit", "2484", {2280, 480, 1455, 285}, false},
+    {"Label12", "Frame2", "QLabel", "Диаметр провода", {120, 795, 1575, 255}, true},
+    {"Text2", "Frame2", "QLineEdit", "0.39", {2280, 765, 1455, 285}, false},
+    {"Label18", "Frame2", "QLabel", "мм", {3840, 795, 495, 255}, true},
+    {"Label13", "Frame2", "QLabel", "Вторичная обмотка:", {120, 1200, 4215, 255}, true},
+    {"Label14", "Frame2", "QLabel", "Количество витков", {120, 1470, 1815, 255}, true},
+    {"Text3", "Frame2", "QLineEdit", "135", {2280, 1440, 1455, 285}, false},
+    {"Label15", "Frame2", "QLabel", "Диаметр провода", {120, 1755, 1935, 255}, true},
+    {"Text4", "Frame2", "QLineEdit", "0.48", {2280, 1725, 1455, 285}, false},
+    {"Label19", "Frame2", "QLabel", "мм", {3840, 1755, 495, 255}, true},
+    {"Label16", "Frame2", "QLabel", "Рекомендуемое сечение", {120, 2100, 2055, 255}, false},
+    {"Label17", "Frame2", "QLabel", "магнитопровода", {360, 2250, 1455, 255}, false},
+    {"Text5", "Frame2", "QLineEdit", "4.3", {2280, 2160, 1455, 285}, false},
+    {"Label20", "Frame2", "QLabel", "см^2", {3840, 2190, 495, 255}, true},
+};
+// clang-format on
+
+// Qt's own texts, as a line edit's context menu shows them: no accelerator
+// marks and no shortcuts.
+QStringList MenuTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            texts << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        }
+    }
+    return texts;
+}
+
+// Where a screenshot for people to look at goes: the build folder, beside the
+// one the X server test takes.
+QString Screenshot(const char* what) {
+    return QCoreApplication::applicationDirPath() +
+           QStringLiteral("/../trafocalc-window-%1.png").arg(QLatin1String(what));
+}
+
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(55, 55, 58));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    return dark;
+}
+
+} // namespace
 
 // The real window, driven through its widgets as a user would.
 class Form1WindowTest : public QObject {
@@ -61,52 +148,35 @@ private slots:
         }
     }
 
+    // Drawing the window, frames included, loads no image-format plugin: the
+    // style's frame image is read by the built-in PNG reader alone. (First of
+    // the tests that show the window, before anything else draws.)
+    void drawingLoadsNoImagePlugin() {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly)) {
+            QSKIP("no /proc/self/maps to read the loaded libraries from");
+        }
+        showWindow();
+        const QImage drawn = window->grab().toImage();
+        QVERIFY(!drawn.isNull());
+        QByteArrayList plugins;
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            if (line.contains("/imageformats/")) {
+                plugins << line.mid(line.lastIndexOf(' ') + 1);
+            }
+        }
+        QVERIFY2(plugins.isEmpty(), plugins.join(' ').constData());
+    }
+
     void controls_data() {
         QTest::addColumn<QString>("parentName");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("twips");
-        QTest::addColumn<bool>("opaque");
-        // clang-format off
-        const struct { const char* name; const char* parent; const char* kind; const char* caption; QRect twips; bool opaque; } rows[] = {
-            {"Frame1", "Form1", "QGroupBox", "Исходные данные:", {0, 0, 4455, 1935}, false},
-            {"Frame2", "Form1", "QGroupBox", "Результат расчёта:", {0, 2040, 4455, 2535}, false},
-            {"Label1", "Frame1", "QLabel", "Входное напряжение", {120, 270, 1815, 255}, true},
-            {"Combo1", "Frame1", "QComboBox", "220", {2280, 240, 1455, 315}, false},
-            {"Label6", "Frame1", "QLabel", "В", {3840, 270, 255, 255}, true},
-            {"Label2", "Frame1", "QLabel", "Выходное напряжение", {120, 585, 1935, 255}, true},
-            {"Combo2", "Frame1", "QComboBox", "12", {2280, 555, 1455, 315}, false},
-            {"Label7", "Frame1", "QLabel", "В", {3840, 585, 255, 255}, true},
-            {"Label3", "Frame1", "QLabel", "Ток нагрузки", {120, 900, 1815, 255}, true},
-            {"Combo3", "Frame1", "QComboBox", "0.5", {2280, 870, 1455, 315}, false},
-            {"Label8", "Frame1", "QLabel", "А", {3840, 900, 375, 255}, true},
-            {"Label4", "Frame1", "QLabel", "Сечение магнитопровода", {120, 1230, 2055, 255}, true},
-            {"Combo4", "Frame1", "QComboBox", "3", {2280, 1185, 1455, 315}, false},
-            {"Label9", "Frame1", "QLabel", "см^2", {3840, 1230, 495, 255}, true},
-            {"Label5", "Frame1", "QLabel", "Тип магнитопровода", {120, 1530, 1935, 255}, true},
-            {"Combo5", "Frame1", "QComboBox", "Пластины", {2280, 1500, 1455, 315}, false},
-            {"Label10", "Frame2", "QLabel", "Первичная обмотка:", {120, 240, 4215, 255}, true},
-            {"Label11", "Frame2", "QLabel", "Количество витков", {120, 510, 1575, 255}, true},
-            {"Text1", "Frame2", "QLineEdit", "2484", {2280, 480, 1455, 285}, false},
-            {"Label12", "Frame2", "QLabel", "Диаметр провода", {120, 795, 1575, 255}, true},
-            {"Text2", "Frame2", "QLineEdit", "0.39", {2280, 765, 1455, 285}, false},
-            {"Label18", "Frame2", "QLabel", "мм", {3840, 795, 495, 255}, true},
-            {"Label13", "Frame2", "QLabel", "Вторичная обмотка:", {120, 1200, 4215, 255}, true},
-            {"Label14", "Frame2", "QLabel", "Количество витков", {120, 1470, 1815, 255}, true},
-            {"Text3", "Frame2", "QLineEdit", "135", {2280, 1440, 1455, 285}, false},
-            {"Label15", "Frame2", "QLabel", "Диаметр провода", {120, 1755, 1935, 255}, true},
-            {"Text4", "Frame2", "QLineEdit", "0.48", {2280, 1725, 1455, 285}, false},
-            {"Label19", "Frame2", "QLabel", "мм", {3840, 1755, 495, 255}, true},
-            {"Label16", "Frame2", "QLabel", "Рекомендуемое сечение", {120, 2100, 2055, 255}, false},
-            {"Label17", "Frame2", "QLabel", "магнитопровода", {360, 2250, 1455, 255}, false},
-            {"Text5", "Frame2", "QLineEdit", "4.3", {2280, 2160, 1455, 285}, false},
-            {"Label20", "Frame2", "QLabel", "см^2", {3840, 2190, 495, 255}, true},
-        };
-        // clang-format on
-        for (const auto& row : rows) {
+        for (const auto& row : Layout) {
             QTest::newRow(row.name)
                 << QString::fromLatin1(row.parent) << QString::fromLatin1(row.kind)
-                << QString::fromUtf8(row.caption) << row.twips << row.opaque;
+                << QString::fromUtf8(row.caption) << row.twips;
         }
     }
 
@@ -117,7 +187,6 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, caption);
         QFETCH(QRect, twips);
-        QFETCH(bool, opaque);
         auto* w = window->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(w);
         QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
@@ -125,7 +194,6 @@ private slots:
         QString shown;
         if (auto* label = qobject_cast<QLabel*>(w)) {
             shown = label->text();
-            QCOMPARE(w->autoFillBackground(), opaque);
         } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
             shown = frame->title();
         } else if (auto* box = qobject_cast<QComboBox*>(w)) {
@@ -380,6 +448,113 @@ private slots:
         QCOMPARE(box->findText(box->currentText()), box->currentIndex());
     }
 
+    // Qt's own texts are Russian like the window, whatever the locale: run by
+    // CTest in the C, en_US and ru_RU locales too.
+    void contextMenuIsRussian() {
+        std::unique_ptr<QMenu> menu(text(1)->createStandardContextMenu());
+        QCOMPARE(MenuTexts(menu.get()), QStringList({"Копировать", "Выделить всё"}));
+    }
+
+    void opaqueLabelsShowNoBox_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("FusionDefaultPalette") << false;
+        QTest::newRow("FusionDarkPalette") << true;
+    }
+
+    // An opaque label's empty area looks exactly like its frame without the
+    // label: no lighter or darker box behind the caption.
+    void opaqueLabelsShowNoBox() {
+        QFETCH(bool, dark);
+        const QString styleName = QApplication::style()->name();
+        const QPalette palette = QApplication::palette();
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+        showWindow();
+        QCoreApplication::processEvents();
+        QString boxes;
+        for (const auto& row : Layout) {
+            auto* label = window->findChild<QLabel*>(QString::fromLatin1(row.name));
+            if (!label || !row.opaque) {
+                continue;
+            }
+            const QString caption = label->text();
+            label->setText(QString());
+            const QImage withLabel =
+                window->grab(label->geometry().translated(label->parentWidget()->pos())).toImage();
+            label->hide();
+            const QImage withoutLabel =
+                window->grab(label->geometry().translated(label->parentWidget()->pos())).toImage();
+            label->show();
+            label->setText(caption);
+            if (withLabel != withoutLabel) {
+                QPoint at;
+                for (int y = 0; y < withLabel.height() && at.isNull(); ++y) {
+                    for (int x = 0; x < withLabel.width() && at.isNull(); ++x) {
+                        if (withLabel.pixel(x, y) != withoutLabel.pixel(x, y)) {
+                            at = QPoint(x, y);
+                        }
+                    }
+                }
+                boxes +=
+                    QStringLiteral(" %1 at %2,%3 (%4 on %5)")
+                        .arg(QLatin1String(row.name))
+                        .arg(at.x())
+                        .arg(at.y())
+                        .arg(withLabel.pixelColor(at).name(), withoutLabel.pixelColor(at).name());
+            }
+        }
+        if (dark) {
+            window->grab().save(Screenshot("dark"));
+        }
+        QApplication::setPalette(palette);
+        QApplication::setStyle(QStyleFactory::create(styleName));
+        QVERIFY2(boxes.isEmpty(), qPrintable(QStringLiteral("boxes behind:") + boxes));
+    }
+
+    // When the desktop font grows, the window grows with it by one factor,
+    // every caption still fits, and the size stays fixed.
+    void layoutFollowsTheFont() {
+        showWindow();
+        const double before = window->pixelsPerTwip();
+        const QFont font = QApplication::font();
+        QFont larger = font;
+        larger.setPointSizeF(font.pointSizeF() * 1.5);
+        QApplication::setFont(larger);
+        QCoreApplication::processEvents(); // Qt hands the new font on in posted events
+        const double scale = window->pixelsPerTwip();
+        QString clipped;
+        for (const auto& row : Layout) {
+            auto* w = window->findChild<QWidget*>(QString::fromLatin1(row.name));
+            const QRect r = w->geometry();
+            if (std::abs(r.x() - row.twips.x() * scale) > 1 ||
+                std::abs(r.y() - row.twips.y() * scale) > 1 ||
+                std::abs(r.width() - row.twips.width() * scale) > 1 ||
+                std::abs(r.height() - row.twips.height() * scale) > 1) {
+                clipped += QStringLiteral(" %1 misplaced").arg(QLatin1String(row.name));
+            }
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                const QSize need = label->sizeHint();
+                if (need.width() > r.width() || need.height() > r.height()) {
+                    clipped += QStringLiteral(" %1 clipped").arg(QLatin1String(row.name));
+                }
+            }
+        }
+        const QSize size = window->size();
+        const QSize minimum = window->minimumSize();
+        const QSize maximum = window->maximumSize();
+        window->grab().save(Screenshot("font-1.5"));
+        QApplication::setFont(font);
+        QCoreApplication::processEvents();
+        qInfo("scale %.4f -> %.4f: window %dx%d", before * 15, scale * 15, size.width(),
+              size.height());
+        QVERIFY(scale > before * 1.3);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
+        QCOMPARE(size, QSize(qRound(4455 * scale), qRound(4575 * scale)));
+        QCOMPARE(minimum, size);
+        QCOMPARE(maximum, size);
+        QCOMPARE(window->pixelsPerTwip(), before); // and back with the font
+    }
+
     void localeSeparator_data() {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("firstLoad");
@@ -446,6 +621,9 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // As the program does: Qt's own texts in Russian.
+    trafocalc::QtRussianTranslator qtTexts;
+    QApplication::installTranslator(&qtTexts);
     Form1WindowTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,8 +1,15 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
 // A minimal X client that looks at the program's window as a window manager would.
 //   xwindow_probe wait TITLE SECONDS  prints "ID WIDTH HEIGHT FIXED" once a window
 //                                     with that title is mapped (FIXED: 1 when its
 //                                     minimum and maximum sizes are its size)
 //   xwindow_probe close ID            asks the window to close (WM_DELETE_WINDOW)
+//   xwindow_probe focus ID            gives the window the keyboard, as a window
+//                                     manager does when the user clicks it
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -91,12 +98,17 @@ int main(int argc, char* argv[]) {
     int status = 2;
     if (argc == 4 && std::strcmp(argv[1], "wait") == 0) {
         status = Wait(display, argv[2], std::atof(argv[3]));
+    } else if (argc == 3 && std::strcmp(argv[1], "focus") == 0) {
+        XSetInputFocus(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)),
+                       RevertToParent, CurrentTime);
+        XSync(display, False);
+        status = 0;
     } else if (argc == 3 && std::strcmp(argv[1], "close") == 0) {
         trafocalc::testing_support::CloseWindow(
             display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
         status = 0;
     } else {
-        std::fprintf(stderr, "usage: %s wait TITLE SECONDS | close ID\n", argv[0]);
+        std::fprintf(stderr, "usage: %s wait TITLE SECONDS | focus ID | close ID\n", argv[0]);
     }
     XCloseDisplay(display);
     return status;

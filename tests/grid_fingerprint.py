@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
 """Recomputes the bit-exact fingerprint that CalculationGridTest records.
 
 An independent check of the recorded value: Python's floats are IEEE doubles

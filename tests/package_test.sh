@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
 # Builds the Debian package, checks what it installs and what it depends on,
 # then unpacks it and starts the packaged program in a real X server.
 #   package_test.sh BUILD_DIR WINDOW_TEST PROBE
@@ -7,17 +9,24 @@ build=$1 window_test=$2 probe=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log"; exit 1; }
-deb=$(ls "$work"/out/trafocalc_*.deb)
+deb=$("$(dirname "$0")/make_package.sh" "$build" "$work/out")
 echo "package: $(basename "$deb")"
 
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/files"
 cat >"$work/expected" <<'LIST'
 ./usr/bin/trafocalc
 ./usr/share/applications/io.github.trafocalc.Trafocalc.desktop
+./usr/share/doc/trafocalc/changelog.gz
+./usr/share/doc/trafocalc/copyright
+./usr/share/icons/hicolor/128x128/apps/io.github.trafocalc.Trafocalc.png
 ./usr/share/icons/hicolor/16x16/apps/io.github.trafocalc.Trafocalc.png
+./usr/share/icons/hicolor/256x256/apps/io.github.trafocalc.Trafocalc.png
 ./usr/share/icons/hicolor/32x32/apps/io.github.trafocalc.Trafocalc.png
+./usr/share/icons/hicolor/48x48/apps/io.github.trafocalc.Trafocalc.png
+./usr/share/icons/hicolor/64x64/apps/io.github.trafocalc.Trafocalc.png
+./usr/share/icons/hicolor/scalable/apps/io.github.trafocalc.Trafocalc.svg
+./usr/share/man/man1/trafocalc.1.gz
+./usr/share/man/ru/man1/trafocalc.1.gz
 ./usr/share/metainfo/io.github.trafocalc.Trafocalc.metainfo.xml
 LIST
 diff -u "$work/expected" "$work/files"
@@ -30,10 +39,13 @@ echo "Depends: $depends"
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     grep -q "$library (>=" <<<"$depends" || { echo "no dependency on $library"; exit 1; }
 done
+# Qt's Russian texts; the Wayland plugin where the desktop is Wayland.
+grep -qw qt6-translations-l10n <<<"$depends" || { echo "no dependency on Qt's translations"; exit 1; }
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || { echo "does not recommend qt6-wayland"; exit 1; }
 
 # The installed icons are the pixels of the window icon.
 dpkg-deb -x "$deb" "$work/root"
-for size in 16 32; do
+for size in 16 32 48 64 128 256; do
     cmp "$work/root/usr/share/icons/hicolor/${size}x$size/apps/io.github.trafocalc.Trafocalc.png" \
         "$build/desktop/icons/trafocalc-${size}x$size.png"
 done

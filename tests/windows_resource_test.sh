@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
 # Compiles the Windows resource script with the MinGW resource compiler and
 # checks the version data and the icon it carries.
 #   windows_resource_test.sh WINDRES RCFILE ICOFILE

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
 # Starts the real program in a real X server, looks at its window, saves a
 # screenshot, closes it as a window manager would, and expects exit code 0.
 #   xvfb_window_test.sh PROGRAM PROBE SCREENSHOT
@@ -22,7 +24,27 @@ env -u QT_QPA_PLATFORM LANG=ru_RU.UTF-8 LC_ALL= "$program" 2>"$work/program.log"
 app=$!
 pids+=("$app")
 
-read -r id width height fixed < <("$probe" wait "Расчёт трансформатора питания" 20)
+# Wait for the window, but not for a program that has already ended: then
+# show why.
+found=""
+for _ in $(seq 100); do
+    if found=$("$probe" wait "Расчёт трансформатора питания" 0.2 2>/dev/null); then
+        break
+    fi
+    if ! kill -0 "$app" 2>/dev/null; then
+        status=0
+        wait "$app" || status=$?
+        echo "the program ended with exit code $status before its window appeared:"
+        cat "$work/program.log"
+        exit 1
+    fi
+done
+if [ -z "$found" ]; then
+    echo "no window appeared within 20 s; the program's messages:"
+    cat "$work/program.log"
+    exit 1
+fi
+read -r id width height fixed <<<"$found"
 echo "window $id: ${width}x$height, fixed size: $fixed"
 # The written client area is 4455 × 4575 twips, 297 × 305 pixels at 15 twips a
 # pixel; the window may be enlarged uniformly so that the captions fit.

@@ -1,15 +1,24 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
 #include "Form1Window.h"
 
 #include "Form1.h"
+#include "StyleImageCache.h"
 #include "TransformerIconEngine.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScreen>
 #include <QStringListModel>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +128,7 @@ Form1Window::Form1Window(const QLocale& locale, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Расчёт трансформатора питания"));
     setWindowIcon(QIcon(new TransformerIconEngine));
+    PreloadStyleImages();
     createControls();
     describeForScreenReaders();
     layOutControls();
@@ -159,7 +169,13 @@ void Form1Window::createControls() {
             label->setAlignment(
                 (control.kind == Kind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft) |
                 Qt::AlignTop);
-            label->setAutoFillBackground(control.kind != Kind::TransparentLabel);
+            // An opaque label fills its rectangle with the colour behind it: its
+            // frame's, which styles such as Fusion shade apart from the window, so
+            // a fill of its own would show a box. Only Label16 and Label17
+            // (transparent) overlap anything, each other; every other label lies
+            // on its frame alone, so leaving the fill to the frame is exact in
+            // every style, palette and scale.
+            label->setAutoFillBackground(false);
             labels_[Index(control)] = label;
             w = label;
         } else if (control.kind == Kind::List) {
@@ -213,6 +229,34 @@ void Form1Window::layOutControls() {
                                  px(control.height));
     }
     setFixedSize(px(ClientWidth), px(ClientHeight));
+}
+
+// The layout follows the font: when the desktop font or the screen's density
+// changes, the captions are measured again with the same rule as at start.
+void Form1Window::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        layOutControls();
+    }
+}
+
+void Form1Window::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (followsScreen_ || !windowHandle()) {
+        return;
+    }
+    followsScreen_ = true;
+    const auto watchDensity = [this](QScreen* screen) {
+        if (screen) {
+            connect(screen, &QScreen::logicalDotsPerInchChanged, this, &Form1Window::layOutControls,
+                    Qt::UniqueConnection);
+        }
+    };
+    connect(windowHandle(), &QWindow::screenChanged, this, [this, watchDensity](QScreen* screen) {
+        layOutControls();
+        watchDensity(screen);
+    });
+    watchDensity(windowHandle()->screen());
 }
 
 // Focus follows the tab index over the controls that take it.

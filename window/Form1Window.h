@@ -1,3 +1,8 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
 #pragma once
 
 #include "Form1Controls.h"
@@ -35,6 +40,10 @@ public:
     // Pixels per twip: 1/15 at the least, more where the font needs room.
     double pixelsPerTwip() const { return pixelsPerTwip_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     // Form1Controls
     void SetItems(int list, const std::vector<std::string>& texts) override;
@@ -53,6 +62,7 @@ private:
     std::array<QComboBox*, 5> combos_{};
     std::array<QLineEdit*, 5> texts_{};
     double pixelsPerTwip_ = 1.0 / 15;
+    bool followsScreen_ = false;
     std::unique_ptr<Form1> form_;
 };
 

@@ -1,3 +1,8 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
 // libFuzzer target for the number texts. The first byte picks the separator
 // and what the rest is: a text for ParseNumber, or the bits of a double for
 // FormatNumber. Any broken property aborts, and so shows as a crash.

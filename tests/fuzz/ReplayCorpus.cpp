@@ -1,3 +1,8 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
 // Replays fuzz inputs through a libFuzzer target with any compiler: every file
 // named, and every file in every folder named, once, in a sorted order.
 //   number_text_corpus PATH...

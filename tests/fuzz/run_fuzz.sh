@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
 # A bounded fuzzing run over the seed corpus; new inputs go to a scratch folder.
 #   run_fuzz.sh FUZZER CORPUS SECONDS
 set -euo pipefail
