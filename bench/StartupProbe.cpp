@@ -6,9 +6,9 @@
 // Measures whole-process start-up of X11 programs the way a user meets it:
 // from process start until the program's window is mapped, until it is
 // completely drawn (the last drawing on the screen, seen through the X Damage
-// extension, before 300 ms without any), and until the process has exited
-// after the window was closed (WM_DELETE_WINDOW, as a window manager sends
-// it), with its peak memory.
+// extension, before 300 ms without any), and from the window's closing
+// (WM_DELETE_WINDOW, as a window manager sends it) until the process has
+// exited, with its peak memory.
 //
 //   startup_probe RUNS WARMUP -- PROGRAM_A [ARGS] -- PROGRAM_B [ARGS]
 //       runs A and B alternately and prints medians and the ratios A/B
@@ -44,7 +44,7 @@ int damageEventBase = 0;
 struct Sample {
     double mappedMs;
     double drawnMs;
-    double exitedMs;
+    double exitedMs; // after the close
     double peakMiB;
     int width;
     int height;
@@ -144,6 +144,7 @@ Sample RunOnce(Display* display, const std::vector<char*>& command) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
 
+    const Clock::time_point closed = Clock::now();
     trafocalc::testing_support::CloseWindow(display, window);
 
     int status = 0;
@@ -155,8 +156,9 @@ Sample RunOnce(Display* display, const std::vector<char*>& command) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         Fail("the program did not exit with 0");
     }
-    return {Ms(mapped - start), Ms(drawn - start), Ms(exited - start),
-            double(usage.ru_maxrss) / 1024.0, attributes.width, attributes.height};
+    return {Ms(mapped - start),  Ms(drawn - start),
+            Ms(exited - closed), double(usage.ru_maxrss) / 1024.0,
+            attributes.width,    attributes.height};
 }
 
 double Median(std::vector<double> v) {
@@ -184,7 +186,8 @@ int main(int argc, char* argv[]) {
         std::vector<char*> command(argv + 2, argv + argc);
         command.push_back(nullptr);
         const Sample s = RunOnce(display, command);
-        std::printf("window %dx%d mapped %.2f ms, drawn %.2f ms, exited %.2f ms, peak %.1f MiB\n",
+        std::printf("window %dx%d mapped %.2f ms, drawn %.2f ms, exited %.2f ms after close, peak "
+                    "%.1f MiB\n",
                     s.width, s.height, s.mappedMs, s.drawnMs, s.exitedMs, s.peakMiB);
         return 0;
     }
@@ -238,7 +241,7 @@ int main(int argc, char* argv[]) {
                 std::string(12, '-').c_str(), std::string(8, '-').c_str());
     row("start to window mapped", mapped, " (ms)");
     row("start to window drawn", drawn, " (ms)");
-    row("start to exit after close", exited, " (ms)");
+    row("window closed to exit", exited, " (ms)");
     row("peak memory", peak, " (MiB)");
     XCloseDisplay(display);
     return 0;

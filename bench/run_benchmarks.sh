@@ -35,7 +35,7 @@ echo
 echo
 
 if command -v hyperfine >/dev/null; then
-    echo "## Whole process, start to exit after the window is closed (hyperfine)"
+    echo "## Whole process, start to exit, the window closed 300 ms after its last drawing (hyperfine)"
     echo
     hyperfine -N --warmup 5 --runs "$runs" --export-markdown "$work/hyperfine.md" \
         "$bin/bench/startup_probe --once $bin/app/trafocalc" \

@@ -83,10 +83,18 @@ QStringList MenuTexts(QMenu* menu) {
 }
 
 // Where a screenshot for people to look at goes: the build folder, beside the
-// one the X server test takes.
+// one the X server test takes, named after the run (scale, platform, locale)
+// so that runs side by side do not write the same file.
 QString Screenshot(const char* what) {
-    return QCoreApplication::applicationDirPath() +
-           QStringLiteral("/../trafocalc-window-%1.png").arg(QLatin1String(what));
+    QString name = QStringLiteral("trafocalc-window-") + QLatin1String(what);
+    for (const char* variable : {"QT_SCALE_FACTOR", "QT_QPA_PLATFORM", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty() && value != QLatin1String("offscreen")) {
+            name += QLatin1Char('-') + value;
+        }
+    }
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../") + name +
+           QStringLiteral(".png");
 }
 
 QPalette DarkPalette() {
@@ -453,6 +461,7 @@ private slots:
     void contextMenuIsRussian() {
         std::unique_ptr<QMenu> menu(text(1)->createStandardContextMenu());
         QCOMPARE(MenuTexts(menu.get()), QStringList({"Копировать", "Выделить всё"}));
+        menu->grab().save(Screenshot("context-menu"));
     }
 
     void opaqueLabelsShowNoBox_data() {
