@@ -19,7 +19,7 @@ run | test | package) ;;
 esac
 
 # qt6-translations-l10n: Qt's own texts (menus, help) in Russian, like the window.
-build_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-dejavu-core)
+build_packages=(cmake ninja-build make g++ qt6-base-dev qt6-translations-l10n fonts-dejavu-core)
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth libx11-dev libxdamage-dev imagemagick
