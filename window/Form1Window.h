@@ -28,7 +28,8 @@ class Form1;
 //
 // This class only lays out the controls and offers Form1 the operations it
 // needs; all behaviour is Form1's. Positions are written in twips and scaled
-// uniformly so that every caption fits with the default font.
+// uniformly so that every caption fits with the default font, and again
+// whenever the font or the screen changes.
 class Form1Window final : public QWidget, private Form1Controls {
     Q_OBJECT
 
