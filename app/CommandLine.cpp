@@ -85,7 +85,7 @@ QString UnknownArgument(const QStringList& arguments, const QStringList& unknown
 
 } // namespace
 
-std::optional<int> HandleCommandLine(int argc, char* argv[]) {
+CommandLineOutcome HandleCommandLine(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -94,7 +94,8 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
         const Parser quick(arguments);
         if (quick.ok && quick.parser.positionalArguments().isEmpty() &&
             !quick.parser.isSet(quick.help) && !quick.parser.isSet(quick.version)) {
-            return std::nullopt; // the usual start: no core application made and thrown away
+            // The usual start: no core application made and thrown away.
+            return {std::nullopt, quick.parser.isSet(QStringLiteral("platform"))};
         }
     }
 
@@ -114,20 +115,20 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
                                              : QStringLiteral("неизвестный параметр «%1».")
                                                    .arg(UnknownArgument(arguments, unknown))) +
                           seeHelp);
-        return 2;
+        return {2};
     }
     if (p.parser.isSet(p.help)) {
         Print(stdout, p.parser.helpText());
-        return 0;
+        return {0};
     }
     if (p.parser.isSet(p.version)) {
         Print(stdout, QStringLiteral("trafocalc " TRAFOCALC_VERSION_TEXT "\n"));
-        return 0;
+        return {0};
     }
     Print(stderr, QStringLiteral("trafocalc: лишний аргумент «%1».")
                           .arg(p.parser.positionalArguments().constFirst()) +
                       seeHelp);
-    return 2;
+    return {2};
 }
 
 } // namespace trafocalc

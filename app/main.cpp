@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -71,15 +70,11 @@ void ReleaseStartMessages() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (const auto status = trafocalc::HandleCommandLine(argc, argv)) {
-        return *status;
+    const trafocalc::CommandLineOutcome commandLine = trafocalc::HandleCommandLine(argc, argv);
+    if (commandLine.exitStatus) {
+        return *commandLine.exitStatus;
     }
-    for (int i = 1; i < argc; ++i) {
-        platformNamed = platformNamed || std::strcmp(argv[i], "-platform") == 0 ||
-                        std::strcmp(argv[i], "--platform") == 0 ||
-                        std::strncmp(argv[i], "-platform=", 10) == 0 ||
-                        std::strncmp(argv[i], "--platform=", 11) == 0;
-    }
+    platformNamed = commandLine.platformNamed;
 
     qInstallMessageHandler(HoldStartMessages);
     QApplication app(argc, argv);

@@ -12,6 +12,8 @@
 // the window's icon engine makes them), and OUTDIR/trafocalc.svg, the largest
 // source as one square per pixel. Reads the XPM subset the sources use: one
 // character a pixel, colours as #RRGGBB or None.
+#include "IconEnlargement.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -183,20 +185,16 @@ Bytes Ico(const std::vector<Image>& images, const std::vector<Bytes>& pngs) {
     return ico;
 }
 
-// The source whose whole-number enlargement fills `side` best (the larger
-// source on a tie), enlarged without smoothing: every pixel a square block.
+// The source whose whole-number enlargement fills `side` best, as the window's
+// icon engine picks it, enlarged without smoothing: every pixel a square block.
 Image Enlarged(const std::vector<Image>& sources, int side) {
-    const Image* best = nullptr;
-    int bestFactor = 0;
+    std::vector<int> widths;
     for (const Image& source : sources) {
-        const int factor = side / source.width;
-        if (factor >= 1 &&
-            (!best || source.width * factor > best->width * bestFactor ||
-             (source.width * factor == best->width * bestFactor && source.width > best->width))) {
-            best = &source;
-            bestFactor = factor;
-        }
+        widths.push_back(source.width);
     }
+    const trafocalc::IconEnlargement choice = trafocalc::BestIconEnlargement(widths, side);
+    const Image* best = &sources[choice.drawing];
+    const int bestFactor = choice.factor;
     Image out;
     out.width = out.height = side;
     out.rgba.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4, 0);

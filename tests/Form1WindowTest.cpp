@@ -70,6 +70,15 @@ const struct ControlRow { const char* name; const char* parent; const char* kind
 };
 // clang-format on
 
+// Whether a rectangle in pixels is the written one in twips at `scale`
+// pixels a twip, to within the pixel that rounding may take.
+bool AtScale(const QRect& pixels, const QRect& twips, double scale) {
+    return std::abs(pixels.x() - twips.x() * scale) <= 1 &&
+           std::abs(pixels.y() - twips.y() * scale) <= 1 &&
+           std::abs(pixels.width() - twips.width() * scale) <= 1 &&
+           std::abs(pixels.height() - twips.height() * scale) <= 1;
+}
+
 // Qt's own texts, as a line edit's context menu shows them: no accelerator
 // marks and no shortcuts.
 QStringList MenuTexts(QMenu* menu) {
@@ -216,15 +225,11 @@ private slots:
 
         const double scale = window->pixelsPerTwip();
         const QRect r = w->geometry();
-        QVERIFY2(std::abs(r.x() - twips.x() * scale) <= 1 &&
-                     std::abs(r.y() - twips.y() * scale) <= 1 &&
-                     std::abs(r.width() - twips.width() * scale) <= 1 &&
-                     std::abs(r.height() - twips.height() * scale) <= 1,
-                 qPrintable(QStringLiteral("geometry %1,%2 %3x%4")
-                                .arg(r.x())
-                                .arg(r.y())
-                                .arg(r.width())
-                                .arg(r.height())));
+        QVERIFY2(AtScale(r, twips, scale), qPrintable(QStringLiteral("geometry %1,%2 %3x%4")
+                                                          .arg(r.x())
+                                                          .arg(r.y())
+                                                          .arg(r.width())
+                                                          .arg(r.height())));
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const QSize need = label->sizeHint();
             QVERIFY2(
@@ -535,10 +540,7 @@ private slots:
         for (const auto& row : Layout) {
             auto* w = window->findChild<QWidget*>(QString::fromLatin1(row.name));
             const QRect r = w->geometry();
-            if (std::abs(r.x() - row.twips.x() * scale) > 1 ||
-                std::abs(r.y() - row.twips.y() * scale) > 1 ||
-                std::abs(r.width() - row.twips.width() * scale) > 1 ||
-                std::abs(r.height() - row.twips.height() * scale) > 1) {
+            if (!AtScale(r, row.twips, scale)) {
                 clipped += QStringLiteral(" %1 misplaced").arg(QLatin1String(row.name));
             }
             if (auto* label = qobject_cast<QLabel*>(w)) {

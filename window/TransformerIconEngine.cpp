@@ -15,6 +15,7 @@
 
 // The pixels, kept as XPM text in desktop/ and compiled in as C data: no file
 // lookup and no image plugin scan at start.
+#include "IconEnlargement.h"
 #include "trafocalc-16.xpm"
 #include "trafocalc-32.xpm"
 
@@ -25,13 +26,9 @@ TransformerIconEngine::Rendition TransformerIconEngine::bestFor(const QSize& siz
         small_ = QImage(trafocalc_16);
         large_ = QImage(trafocalc_32);
     }
-    const int side = std::min(size.width(), size.height());
-    const int largeFactor = side / large_.width();
-    const int smallFactor = side / small_.width();
-    if (largeFactor >= 1 && large_.width() * largeFactor >= small_.width() * smallFactor) {
-        return {&large_, largeFactor};
-    }
-    return {&small_, std::max(smallFactor, 1)};
+    const int widths[] = {small_.width(), large_.width()};
+    const IconEnlargement best = BestIconEnlargement(widths, std::min(size.width(), size.height()));
+    return {best.drawing == 0 ? &small_ : &large_, best.factor};
 }
 
 QSize TransformerIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State) {
