@@ -11,6 +11,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
+
+// Set where the standard library has no floating-point to_chars/from_chars
+// (Emscripten's libc++): the C library's conversions stand in, with the same
+// texts. Chosen at configure time; see calc/CMakeLists.txt.
+#ifndef TRAFOCALC_C_NUMBER_CONVERSIONS
+#define TRAFOCALC_C_NUMBER_CONVERSIONS 0
+#endif
+#if TRAFOCALC_C_NUMBER_CONVERSIONS
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#endif
 
 namespace trafocalc {
 namespace {
@@ -27,6 +40,54 @@ std::size_t CountDigits(std::string_view text) {
         ++n;
     }
     return n;
+}
+
+// `magnitude` (finite, positive) with 15 significant digits, correctly rounded,
+// as "d.dddddddddddddde±x"; the point may be any text without a digit or 'e'.
+std::string_view Scientific(double magnitude, std::array<char, 32>& buffer) {
+#if TRAFOCALC_C_NUMBER_CONVERSIONS
+    // printf rounds exactly in glibc and musl; the callers read only its digits
+    // and exponent, so the locale's decimal point does not matter.
+    const int length =
+        std::snprintf(buffer.data(), buffer.size(), "%.*e", SignificantDigits - 1, magnitude);
+    assert(length > 0 && static_cast<std::size_t>(length) < buffer.size());
+    return {buffer.data(), static_cast<std::size_t>(length)};
+#else
+    // to_chars is exact and ignores the C locale.
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                         std::chars_format::scientific, SignificantDigits - 1);
+    assert(ec == std::errc{});
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+#endif
+}
+
+// The correctly rounded double of `digits`, "ddd" or "ddd.ddd" (checked by the
+// caller); nullopt beyond the double range.
+std::optional<double> ReadDecimal(std::string digits) {
+#if TRAFOCALC_C_NUMBER_CONVERSIONS
+    // strtod rounds correctly in glibc and musl but reads the C locale's point.
+    // It flags subnormal results too; only an overflow is out of range.
+    const std::size_t point = digits.find('.');
+    if (point != std::string::npos) {
+        digits.replace(point, 1, std::localeconv()->decimal_point);
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(digits.c_str(), &end);
+    if ((errno == ERANGE && std::isinf(value)) || end != digits.c_str() + digits.size()) {
+        return std::nullopt;
+    }
+    return value;
+#else
+    // from_chars rounds correctly and, unlike strtod, does not follow the C locale.
+    double value = 0;
+    const char* last = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), last, value, std::chars_format::fixed);
+    if (ec != std::errc{} || ptr != last) {
+        return std::nullopt;
+    }
+    return value;
+#endif
 }
 
 } // namespace
@@ -47,13 +108,8 @@ std::string FormatNumber(double value, std::string_view separator) {
         return "0";
     }
 
-    // to_chars is exact and ignores the C locale: "d.dddddddddddddde±x".
     std::array<char, 32> buffer{};
-    const auto [end, ec] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                      std::chars_format::scientific, SignificantDigits - 1);
-    assert(ec == std::errc{});
-    const std::string_view scientific(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    const std::string_view scientific = Scientific(std::fabs(value), buffer);
     const std::size_t e = scientific.find('e');
     std::string digits;
     digits.reserve(SignificantDigits);
@@ -106,15 +162,7 @@ std::optional<double> ParseNumber(std::string_view text, std::string_view separa
         decimal += '.';
         decimal += rest;
     }
-
-    // from_chars rounds correctly and, unlike strtod, does not follow the C locale.
-    double value = 0;
-    const char* last = decimal.data() + decimal.size();
-    const auto [ptr, ec] = std::from_chars(decimal.data(), last, value, std::chars_format::fixed);
-    if (ec != std::errc{} || ptr != last) {
-        return std::nullopt;
-    }
-    return value;
+    return ReadDecimal(std::move(decimal));
 }
 
 } // namespace trafocalc

@@ -293,6 +293,26 @@ private slots:
         QCOMPARE(image.pixelColor(15, 15), QColor(Qt::red)); // the core
     }
 
+    // The exported files (desktop, Windows, the web manifest) are the window's
+    // icon pixel for pixel, at every size.
+    void exportedIconsAreTheWindowIcon_data() {
+        QTest::addColumn<int>("side");
+        for (int side : {16, 32, 48, 64, 128, 192, 256, 512}) {
+            QTest::addRow("%dpx", side) << side;
+        }
+    }
+    void exportedIconsAreTheWindowIcon() {
+        QFETCH(int, side);
+        const QString path = QStringLiteral(TRAFOCALC_ICON_DIR "/trafocalc-%1x%1.png").arg(side);
+        const QImage exported(path);
+        QVERIFY2(!exported.isNull(), qPrintable(path));
+        const QImage drawn = window->windowIcon()
+                                 .pixmap(QSize(side, side), 1.0)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(exported.convertToFormat(QImage::Format_ARGB32), drawn);
+    }
+
     void accessibleNamesAndUnits_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");

@@ -1,0 +1,74 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
+#include "Form1Layout.h"
+
+#include <algorithm>
+
+namespace trafocalc {
+namespace {
+
+using enum ControlKind;
+
+// clang-format off
+constexpr ControlLayout Controls[] = {
+    {"Frame1",  Frame, 1, 0, 0, 0,    4455, 1935, "Исходные данные:",   0, "", ""},
+    {"Frame2",  Frame, 2, 0, 0, 2040, 4455, 2535, "Результат расчёта:", 1, "", ""},
+
+    {"Label1",  Label, 1, 1, 120,  270,  1815, 255, "Входное напряжение",     6,  "", ""},
+    {"Combo1",  List,  1, 1, 2280, 240,  1455, 315, "",                       2,  "Входное напряжение", "в вольтах"},
+    {"Label6",  Label, 6, 1, 3840, 270,  255,  255, "В",                      12, "", ""},
+    {"Label2",  Label, 2, 1, 120,  585,  1935, 255, "Выходное напряжение",    7,  "", ""},
+    {"Combo2",  List,  2, 1, 2280, 555,  1455, 315, "",                       3,  "Выходное напряжение", "в вольтах"},
+    {"Label7",  Label, 7, 1, 3840, 585,  255,  255, "В",                      13, "", ""},
+    {"Label3",  Label, 3, 1, 120,  900,  1815, 255, "Ток нагрузки",           8,  "", ""},
+    {"Combo3",  List,  3, 1, 2280, 870,  1455, 315, "",                       4,  "Ток нагрузки", "в амперах"},
+    {"Label8",  Label, 8, 1, 3840, 900,  375,  255, "А",                      14, "", ""},
+    {"Label4",  Label, 4, 1, 120,  1230, 2055, 255, "Сечение магнитопровода", 9,  "", ""},
+    {"Combo4",  List,  4, 1, 2280, 1185, 1455, 315, "",                       5,  "Сечение магнитопровода", "в квадратных сантиметрах"},
+    {"Label9",  Label, 9, 1, 3840, 1230, 495,  255, "см^2",                   15, "", ""},
+    {"Label5",  Label, 5, 1, 120,  1530, 1935, 255, "Тип магнитопровода",     11, "", ""},
+    {"Combo5",  List,  5, 1, 2280, 1500, 1455, 315, "",                       10, "Тип магнитопровода", ""},
+
+    {"Label10", CentredLabel,     10, 2, 120,  240,  4215, 255, "Первичная обмотка:",    20, "", ""},
+    {"Label11", Label,            11, 2, 120,  510,  1575, 255, "Количество витков",     21, "", ""},
+    {"Text1",   ResultBox,        1,  2, 2280, 480,  1455, 285, "0",                     31, "Первичная обмотка: количество витков", ""},
+    {"Label12", Label,            12, 2, 120,  795,  1575, 255, "Диаметр провода",       22, "", ""},
+    {"Text2",   ResultBox,        2,  2, 2280, 765,  1455, 285, "0",                     16, "Первичная обмотка: диаметр провода", "в миллиметрах"},
+    {"Label18", Label,            18, 2, 3840, 795,  495,  255, "мм",                    28, "", ""},
+    {"Label13", CentredLabel,     13, 2, 120,  1200, 4215, 255, "Вторичная обмотка:",    23, "", ""},
+    {"Label14", Label,            14, 2, 120,  1470, 1815, 255, "Количество витков",     24, "", ""},
+    {"Text3",   ResultBox,        3,  2, 2280, 1440, 1455, 285, "0",                     17, "Вторичная обмотка: количество витков", ""},
+    {"Label15", Label,            15, 2, 120,  1755, 1935, 255, "Диаметр провода",       25, "", ""},
+    {"Text4",   ResultBox,        4,  2, 2280, 1725, 1455, 285, "0",                     18, "Вторичная обмотка: диаметр провода", "в миллиметрах"},
+    {"Label19", Label,            19, 2, 3840, 1755, 495,  255, "мм",                    29, "", ""},
+    {"Label16", TransparentLabel, 16, 2, 120,  2100, 2055, 255, "Рекомендуемое сечение", 26, "", ""},
+    {"Label17", TransparentLabel, 17, 2, 360,  2250, 1455, 255, "магнитопровода",        27, "", ""},
+    {"Text5",   ResultBox,        5,  2, 2280, 2160, 1455, 285, "0",                     19, "Рекомендуемое сечение магнитопровода", "в квадратных сантиметрах"},
+    {"Label20", Label,            20, 2, 3840, 2190, 495,  255, "см^2",                  30, "", ""},
+};
+// clang-format on
+static_assert(std::size(Controls) == Form1Layout::ControlCount);
+
+} // namespace
+
+std::span<const ControlLayout> Form1Layout::Controls() {
+    return trafocalc::Controls;
+}
+
+std::vector<std::size_t> Form1Layout::FocusOrder() {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < std::size(trafocalc::Controls); ++i) {
+        if (TakesFocus(trafocalc::Controls[i].kind)) {
+            order.push_back(i);
+        }
+    }
+    std::sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+        return trafocalc::Controls[a].tabIndex < trafocalc::Controls[b].tabIndex;
+    });
+    return order;
+}
+
+} // namespace trafocalc

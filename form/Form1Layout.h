@@ -1,0 +1,56 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace trafocalc {
+
+enum class ControlKind { Frame, Label, CentredLabel, TransparentLabel, List, ResultBox };
+
+// One control of the window. Frames lie on the window, everything else in the
+// frame named by `frame`; rectangles are in twips from the parent's outer corner.
+struct ControlLayout {
+    const char* name; // the control's name: object name on the desktop, id in the page
+    ControlKind kind;
+    int number; // N of FrameN, ComboN, TextN, LabelN
+    int frame;  // 0: the window, 1: Frame1, 2: Frame2
+    int left, top, width, height;
+    const char* caption; // a frame's or label's caption, a result box's first text
+    int tabIndex;
+    // Lists and result boxes: what a screen reader calls the control (the label,
+    // with its frame's heading where the label alone is ambiguous), and its unit
+    // in words, "" where it has none.
+    const char* accessibleName;
+    const char* unit;
+};
+
+// The calculator window as data, for every front end: its caption, its client
+// area and its 32 controls in twips (1/1440 inch), in the order they are built.
+class Form1Layout {
+public:
+    static constexpr const char* Caption = "Расчёт трансформатора питания";
+    static constexpr int TwipsPerPixelAt96Dpi = 15;
+    static constexpr int ClientWidth = 4455;
+    static constexpr int ClientHeight = 4575;
+    static constexpr std::size_t ControlCount = 32;
+
+    static std::span<const ControlLayout> Controls();
+    // Indexes into Controls() of the controls that take the focus, by tab index.
+    static std::vector<std::size_t> FocusOrder();
+
+    static bool IsLabel(ControlKind kind) {
+        return kind == ControlKind::Label || kind == ControlKind::CentredLabel ||
+               kind == ControlKind::TransparentLabel;
+    }
+    static bool TakesFocus(ControlKind kind) {
+        return kind == ControlKind::List || kind == ControlKind::ResultBox;
+    }
+};
+
+} // namespace trafocalc
