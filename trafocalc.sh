@@ -5,6 +5,8 @@
 #   ./trafocalc.sh run      install what is missing, build, open the calculator
 #   ./trafocalc.sh test     install what is missing, build, run every test
 #   ./trafocalc.sh package  install what is missing, build, make the Debian package
+#   ./trafocalc.sh web [PORT]  install what is missing, build the browser edition,
+#                           serve it at http://127.0.0.1:PORT/ (8080) until interrupted
 # Safe to run again: installs only what is missing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -12,8 +14,15 @@ cd "$(dirname "$0")"
 mode=${1:-}
 case "$mode" in
 run | test | package) ;;
+web)
+    port=${2:-8080}
+    [[ $port =~ ^[0-9]+$ ]] && [ "$port" -le 65535 ] || {
+        echo "$0 web: the port is a number up to 65535, not '$port'" >&2
+        exit 2
+    }
+    ;;
 *)
-    echo "usage: $0 run|test|package" >&2
+    echo "usage: $0 run|test|package|web [PORT]" >&2
     exit 2
     ;;
 esac
@@ -21,15 +30,20 @@ esac
 # qt6-translations-l10n: Qt's own texts (menus, help) in Russian, like the window.
 build_packages=(cmake ninja-build make g++ qt6-base-dev qt6-translations-l10n fonts-dejavu-core)
 package_packages=(dpkg-dev file)
+# The browser edition: Emscripten (which brings node and clang), acorn for its
+# JavaScript minifier, Python to serve the site.
+web_packages=(emscripten node-acorn python3)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth libx11-dev libxdamage-dev imagemagick
     desktop-file-utils appstream appstream-compose binutils-mingw-w64-x86-64 dpkg-dev file
     lintian devscripts man-db reuse git
-    weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi)
+    weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi
+    "${web_packages[@]}" googletest chromium chromium-driver python3-selenium)
 
 packages=("${build_packages[@]}")
 case "$mode" in
 package) packages+=("${package_packages[@]}") ;;
+web) packages+=("${web_packages[@]}") ;;
 test) packages+=("${test_packages[@]}") ;;
 esac
 
@@ -47,6 +61,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
+if [ "$mode" = web ]; then
+    cmake --preset web
+    cmake --build --preset web -j "$jobs"
+    echo "The site is build/web/site; serving it (Ctrl+C stops):"
+    exec python3 web/serve.py build/web/site "$port"
+fi
 if [ "$mode" != test ]; then
     cmake --preset default
     cmake --build --preset default -j "$jobs"
@@ -58,11 +78,13 @@ if [ "$mode" != test ]; then
     exit 0
 fi
 
-# The whole suite with g++ (debug); again with clang, optimised and hardened
-# as a distribution builds it, with a bounded fuzzing run; and again under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Every test must run here:
-# a test skipped for a missing tool fails the command.
-for preset in dev clang asan; do
+# The whole suite with g++, optimised and hardened; again with clang, optimised
+# and hardened as a distribution builds it, with a bounded fuzzing run; again
+# under AddressSanitizer and UndefinedBehaviorSanitizer; and the browser
+# edition, its unit tests in WebAssembly under node and the page in headless
+# Chromium. Every test must run here: a test skipped for a missing tool fails
+# the command.
+for preset in dev clang asan web-tests; do
     echo "=== $preset"
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$jobs"

@@ -11,8 +11,9 @@ check_pie_supported()
 # position-independent executables, stack protection, control-flow protection,
 # read-only relocations bound at start, and checked string and memory calls
 # where the optimiser makes them possible.
+# WebAssembly has none of these: its sandbox checks memory and calls itself.
 set(trafocalc_hardening_flags)
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT EMSCRIPTEN)
     list(APPEND trafocalc_hardening_flags -fstack-protector-strong)
     foreach(flag -fstack-clash-protection -fcf-protection)
         string(MAKE_C_IDENTIFIER "TRAFOCALC_HAS${flag}" var)
@@ -33,9 +34,12 @@ function(trafocalc_target_defaults target)
         target_compile_options(${target} PRIVATE
             -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
             -ffp-contract=off -fno-fast-math
-            ${trafocalc_hardening_flags}
-            "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
-        target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now)
+            ${trafocalc_hardening_flags})
+        if(NOT EMSCRIPTEN)
+            target_compile_options(${target} PRIVATE
+                "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+            target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now)
+        endif()
         if(TRAFOCALC_WERROR)
             target_compile_options(${target} PRIVATE -Werror)
         endif()
@@ -56,6 +60,11 @@ function(trafocalc_add_test)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES})
     trafocalc_target_defaults(${ARG_NAME})
+    if(EMSCRIPTEN)
+        # Run by node (CMAKE_CROSSCOMPILING_EMULATOR), with the machine's files.
+        target_link_options(${ARG_NAME} PRIVATE
+            -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+    endif()
     if(ARG_GTEST)
         gtest_discover_tests(${ARG_NAME}
             PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" LABELS "${ARG_LABELS}"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace trafocalc {
@@ -32,7 +32,8 @@ TEST(CalculationGrid, ResultBitsAreTheRecordedOnes) {
     }
     std::uint64_t hash = 14695981039346656037u; // FNV-1a
     auto mix = [&hash](double v) {
-        const auto bits = std::bit_cast<std::uint64_t>(v);
+        std::uint64_t bits = 0; // std::bit_cast, which Emscripten's libc++ lacks
+        std::memcpy(&bits, &v, sizeof bits);
         for (int byte = 0; byte < 8; ++byte) {
             hash ^= (bits >> (8 * byte)) & 0xFF;
             hash *= 1099511628211u;

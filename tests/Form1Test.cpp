@@ -193,7 +193,13 @@ TEST_P(Form1Test, DecimalCommaInItemsAndResults) {
 TEST_P(Form1Test, UnreadableItemShowsNoResult) {
     Load();
     controls.items[1][static_cast<std::size_t>(controls.selected[1])] = "12 V";
+#if GTEST_HAS_DEATH_TEST
     EXPECT_DEBUG_DEATH(controls.RaiseSelectionEvent(2), "does not read back");
+#elif defined(NDEBUG)
+    controls.RaiseSelectionEvent(2); // no death tests in WebAssembly, and no assert here
+#else
+    GTEST_SKIP() << "the assertion would end the run, and death tests are not available";
+#endif
 #ifdef NDEBUG
     EXPECT_EQ(controls.ResultTexts(), (Texts{"", "", "", "", ""}));
     EXPECT_EQ(form->fields().OutputVoltage, 12);

@@ -1,0 +1,228 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
+// Writes the browser page from the window's layout table, at build time, so
+// that the frames and captions show before the WebAssembly arrives:
+//   trafocalc_page_export OUTDIR page.css VERSION
+// writes OUTDIR/index.html, the controls with their names as ids, in the
+// table's order; OUTDIR/trafocalc.css, page.css followed by one rule a control
+// placing it at its twips (scaled by --twip, which the glue module fits to the
+// font); and OUTDIR/trafocalc.webmanifest, which makes the page installable.
+#include "Form1Layout.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using trafocalc::ControlKind;
+using trafocalc::ControlLayout;
+using trafocalc::Form1Layout;
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A label's or legend's room in twips, for the glue module's fit.
+std::string Fit(int width, int height) {
+    return " data-fit=\"" + std::to_string(width) + ' ' + std::to_string(height) + '"';
+}
+
+// The place in the focus order, from 1, of a control that takes the focus.
+int TabPosition(std::size_t index) {
+    const auto order = Form1Layout::FocusOrder();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == index) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+// The unit in words, read by screen readers after the name, as on the desktop.
+std::string Description(const ControlLayout& c) {
+    if (*c.unit == '\0') {
+        return {};
+    }
+    return std::string(" aria-describedby=\"") + c.name + "-unit\"";
+}
+
+std::string Unit(const ControlLayout& c) {
+    if (*c.unit == '\0') {
+        return {};
+    }
+    return std::string("<span id=\"") + c.name + "-unit\" hidden>" + Escaped(c.unit) + "</span>";
+}
+
+std::string Control(const ControlLayout& c, std::size_t index) {
+    const std::string id = std::string(" id=\"") + c.name + '"';
+    switch (c.kind) {
+    case ControlKind::Frame:
+        return {};
+    case ControlKind::Label:
+    case ControlKind::CentredLabel:
+    case ControlKind::TransparentLabel: {
+        // Label1…Label5 name the lists, as their buddies do on the desktop.
+        const bool namesList = c.frame == 1 && c.number <= 5;
+        const std::string tag = namesList ? "label" : "span";
+        const std::string forList =
+            namesList ? " for=\"Combo" + std::to_string(c.number) + '"' : std::string();
+        const std::string centred = c.kind == ControlKind::CentredLabel ? " class=\"centred\"" : "";
+        return '<' + tag + id + forList + centred + Fit(c.width, c.height) + '>' +
+               Escaped(c.caption) + "</" + tag + '>';
+    }
+    case ControlKind::List:
+        // Combo1 has the focus when the page opens, as in the window.
+        return std::string("<select") + id + " tabindex=\"" + std::to_string(TabPosition(index)) +
+               '"' + (TabPosition(index) == 1 ? " autofocus" : "") + Description(c) + "></select>" +
+               Unit(c);
+    case ControlKind::ResultBox:
+        return std::string("<input") + id + " type=\"text\" readonly tabindex=\"" +
+               std::to_string(TabPosition(index)) + "\" value=\"" + Escaped(c.caption) +
+               "\" aria-label=\"" + Escaped(c.accessibleName) + '"' + Description(c) +
+               " autocomplete=\"off\" spellcheck=\"false\">" + Unit(c);
+    }
+    return {};
+}
+
+std::string Page(const std::string& version) {
+    std::ostringstream html;
+    html << R"(<!DOCTYPE html>
+<html lang="ru">
+<head>
+<meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'; form-action 'none'">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta name="color-scheme" content="light dark">
+<meta name="description" content="Витки и диаметры провода обмоток малого сетевого трансформатора и рекомендуемое сечение магнитопровода">
+<meta name="generator" content="trafocalc )"
+         << Escaped(version) << R"(">
+<title>)" << Escaped(Form1Layout::Caption)
+         << R"(</title>
+<link rel="icon" href="icons/trafocalc.svg" type="image/svg+xml">
+<link rel="icon" href="icons/trafocalc-32x32.png" sizes="32x32" type="image/png">
+<link rel="apple-touch-icon" href="icons/trafocalc-192x192.png">
+<link rel="manifest" href="trafocalc.webmanifest">
+<link rel="stylesheet" href="trafocalc.css">
+<link rel="modulepreload" href="trafocalc-core.js">
+<link rel="preload" href="trafocalc-core.wasm" as="fetch" type="application/wasm" crossorigin>
+<script type="module" src="trafocalc.js"></script>
+</head>
+<body>
+<main id="Form1">
+)";
+    // Each frame, then the controls in it, in the table's order.
+    const auto controls = Form1Layout::Controls();
+    for (const ControlLayout& frame : controls) {
+        if (frame.kind != ControlKind::Frame) {
+            continue;
+        }
+        // The caption must fit above the first row, which starts at 240.
+        html << "<fieldset id=\"" << frame.name << "\"><legend" << Fit(frame.width, 240) << '>'
+             << Escaped(frame.caption) << "</legend>\n";
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].kind != ControlKind::Frame && controls[i].frame == frame.number) {
+                html << Control(controls[i], i) << '\n';
+            }
+        }
+        html << "</fieldset>\n";
+    }
+    html << R"(<noscript><p>Для расчёта в браузере нужен JavaScript.</p></noscript>
+</main>
+<div id="fontProbe" aria-hidden="true"></div>
+</body>
+</html>
+)";
+    return html.str();
+}
+
+std::string Twips(int twips) {
+    return "calc(" + std::to_string(twips) + " * var(--twip))";
+}
+
+std::string Positions() {
+    std::ostringstream css;
+    css << "\n/* Generated from the layout table: each control at its twips. */\n"
+        << "#Form1 { width: " << Twips(Form1Layout::ClientWidth)
+        << "; height: " << Twips(Form1Layout::ClientHeight) << "; }\n";
+    for (const ControlLayout& c : Form1Layout::Controls()) {
+        css << '#' << c.name << " { left: " << Twips(c.left) << "; top: " << Twips(c.top)
+            << "; width: " << Twips(c.width) << "; height: " << Twips(c.height) << "; }\n";
+    }
+    return css.str();
+}
+
+std::string Manifest() {
+    return std::string(R"({
+  "name": ")") +
+           Form1Layout::Caption + R"(",
+  "short_name": "trafocalc",
+  "description": "Витки и диаметры провода обмоток малого сетевого трансформатора",
+  "lang": "ru",
+  "id": "./",
+  "start_url": "./",
+  "scope": "./",
+  "display": "standalone",
+  "icons": [
+    { "src": "icons/trafocalc-192x192.png", "sizes": "192x192", "type": "image/png" },
+    { "src": "icons/trafocalc-512x512.png", "sizes": "512x512", "type": "image/png" },
+    { "src": "icons/trafocalc.svg", "sizes": "any", "type": "image/svg+xml" }
+  ]
+}
+)";
+}
+
+bool Write(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        std::cerr << "trafocalc_page_export: cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 4) {
+        std::cerr << "usage: trafocalc_page_export OUTDIR page.css VERSION\n";
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::ifstream in(argv[2], std::ios::binary);
+    std::ostringstream style;
+    style << in.rdbuf();
+    if (!in) {
+        std::cerr << "trafocalc_page_export: cannot read " << argv[2] << '\n';
+        return 1;
+    }
+    const bool ok = Write(dir + "/index.html", Page(argv[3])) &&
+                    Write(dir + "/trafocalc.css", style.str() + Positions()) &&
+                    Write(dir + "/trafocalc.webmanifest", Manifest());
+    return ok ? 0 : 1;
+}

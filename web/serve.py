@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
+"""Serves the browser edition's static site on this machine only.
+
+    serve.py SITE_DIR [PORT]
+
+Listens on 127.0.0.1 (PORT 8080 by default; 0 takes any free port), prints the
+address as its first line, and serves until interrupted. Types are set here,
+not taken from the machine's mime.types, so .wasm is always application/wasm,
+which browsers need to compile it while it downloads.
+"""
+import functools
+import http.server
+import sys
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".webmanifest": "application/manifest+json",
+    ".png": "image/png",
+    ".svg": "image/svg+xml",
+}
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {"": "application/octet-stream", **TYPES}
+    # Keeps the connection open for the page's other files.
+    protocol_version = "HTTP/1.1"
+
+    def end_headers(self):
+        # Always ask again, so a rebuilt site is seen at once; the service
+        # worker, not the HTTP cache, keeps the page for use offline.
+        self.send_header("Cache-Control", "no-cache")
+        self.send_header("X-Content-Type-Options", "nosniff")
+        super().end_headers()
+
+    def log_message(self, format, *args):
+        pass
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    site = sys.argv[1]
+    port = int(sys.argv[2]) if len(sys.argv) == 3 else 8080
+    handler = functools.partial(Handler, directory=site)
+    with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
+        print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+        try:
+            server.serve_forever()
+        except KeyboardInterrupt:
+            pass
+
+
+if __name__ == "__main__":
+    main()
