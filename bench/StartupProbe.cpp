@@ -10,8 +10,9 @@
 // (WM_DELETE_WINDOW, as a window manager sends it) until the process has
 // exited, with its peak memory.
 //
-//   startup_probe RUNS WARMUP -- PROGRAM_A [ARGS] -- PROGRAM_B [ARGS]
-//       runs A and B alternately and prints medians and the ratios A/B
+//   startup_probe RUNS WARMUP -- PROGRAM_A [ARGS] -- FLOOR_B [ARGS] [-- FLOOR_C [ARGS]...]
+//       runs A and each floor in turn and prints medians and the ratios of A
+//       to each floor
 //   startup_probe --once PROGRAM [ARGS]
 //       one run, for hyperfine
 #include <X11/Xatom.h>
@@ -193,33 +194,36 @@ int main(int argc, char* argv[]) {
     }
 
     if (argc < 6 || std::strcmp(argv[3], "--") != 0) {
-        std::fprintf(stderr, "usage: %s RUNS WARMUP -- A [ARGS] -- B [ARGS] | --once PROGRAM\n",
+        std::fprintf(stderr,
+                     "usage: %s RUNS WARMUP -- A [ARGS] -- B [ARGS] [-- C [ARGS]...] | --once "
+                     "PROGRAM\n",
                      argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
     const int warmup = std::atoi(argv[2]);
-    std::vector<char*> commands[2];
-    int which = 0;
-    for (int i = 4; i < argc; ++i) {
+    std::vector<std::vector<char*>> commands;
+    for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
-            which = 1;
+            commands.emplace_back();
         } else {
-            commands[which].push_back(argv[i]);
+            commands.back().push_back(argv[i]);
         }
     }
-    if (commands[0].empty() || commands[1].empty()) {
-        Fail("two programs are needed");
+    if (commands.size() < 2 ||
+        std::any_of(commands.begin(), commands.end(), [](const auto& c) { return c.empty(); })) {
+        Fail("a program and at least one floor are needed");
     }
     for (auto& command : commands) {
         command.push_back(nullptr);
     }
 
-    std::vector<double> mapped[2], drawn[2], exited[2], peak[2];
+    const std::size_t n = commands.size();
+    std::vector<std::vector<double>> mapped(n), drawn(n), exited(n), peak(n);
     for (int i = 0; i < warmup + runs; ++i) {
-        for (int p = 0; p < 2; ++p) {
-            // Alternate which goes first, so neither always follows the other.
-            const int k = (i % 2) ? 1 - p : p;
+        for (std::size_t p = 0; p < n; ++p) {
+            // Rotate which goes first, so none always follows another.
+            const std::size_t k = (p + static_cast<std::size_t>(i)) % n;
             const Sample s = RunOnce(display, commands[k]);
             if (i >= warmup) {
                 mapped[k].push_back(s.mappedMs);
@@ -230,15 +234,41 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    const auto row = [](const char* name, const std::vector<double>* v, const char* unit) {
-        const double a = Median(v[0]), b = Median(v[1]);
-        std::printf("| %-26s | %10.2f | %10.2f | %6.3f |\n", (std::string(name) + unit).c_str(), a,
-                    b, a / b);
+    const auto name = [](const std::vector<char*>& command) {
+        const std::string path = command[0];
+        return path.substr(path.rfind('/') + 1);
     };
-    std::printf("medians of %d alternated runs after %d warm-up runs each\n\n", runs, warmup);
-    std::printf("| %-26s | %10s | %10s | %6s |\n", "", "program", "floor", "ratio");
-    std::printf("|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(12, '-').c_str(),
-                std::string(12, '-').c_str(), std::string(8, '-').c_str());
+    std::printf("medians of %d runs in turn after %d warm-up runs each\n\n", runs, warmup);
+    std::vector<int> widths;
+    for (const auto& command : commands) {
+        widths.push_back(std::max(10, int(name(command).size())));
+    }
+    std::printf("| %-26s |", "");
+    for (std::size_t k = 0; k < n; ++k) {
+        std::printf(" %*s |", widths[k], name(commands[k]).c_str());
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+        std::printf(" ratio to %s |", name(commands[k]).c_str());
+    }
+    std::printf("\n|%s|", std::string(28, '-').c_str());
+    for (std::size_t k = 0; k < n; ++k) {
+        std::printf("%s:|", std::string(std::size_t(widths[k]) + 1, '-').c_str());
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+        std::printf("%s:|", std::string(10 + name(commands[k]).size(), '-').c_str());
+    }
+    std::printf("\n");
+    const auto row = [&](const char* what, const std::vector<std::vector<double>>& v,
+                         const char* unit) {
+        std::printf("| %-26s |", (std::string(what) + unit).c_str());
+        for (std::size_t k = 0; k < n; ++k) {
+            std::printf(" %*.2f |", widths[k], Median(v[k]));
+        }
+        for (std::size_t k = 1; k < n; ++k) {
+            std::printf(" %*.3f |", int(9 + name(commands[k]).size()), Median(v[0]) / Median(v[k]));
+        }
+        std::printf("\n");
+    };
     row("start to window mapped", mapped, " (ms)");
     row("start to window drawn", drawn, " (ms)");
     row("window closed to exit", exited, " (ms)");

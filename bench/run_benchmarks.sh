@@ -2,8 +2,10 @@
 # SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
 # SPDX-License-Identifier: MIT
 # Builds the release benchmarks and prints their tables:
-#   start-up and peak memory of the program against the floor (a Qt window of
-#   the same size with one Cyrillic label), under a real X server;
+#   start-up and peak memory of the program against two floors, under a real X
+#   server: the same 32 controls as plain Qt widgets with no logic (what the
+#   program's own code costs), and a Qt window of the same size with one
+#   Cyrillic label (for reference);
 #   whole-process start-to-exit with hyperfine;
 #   one selection, the window with its load, and the calculation, in process.
 #   bench/run_benchmarks.sh [RUNS]
@@ -31,7 +33,9 @@ read -r width height < <("$bin/bench/startup_probe" --once "$bin/app/trafocalc" 
 
 echo "## Start-up and memory ($(nproc) cores, $(uname -r))"
 echo
-"$bin/bench/startup_probe" "$runs" 5 -- "$bin/app/trafocalc" -- "$bin/bench/trafocalc_floor" "$width" "$height"
+"$bin/bench/startup_probe" "$runs" 5 -- "$bin/app/trafocalc" \
+    -- "$bin/bench/trafocalc_widgets_floor" "$width" "$height" \
+    -- "$bin/bench/trafocalc_floor" "$width" "$height"
 echo
 
 if command -v hyperfine >/dev/null; then

@@ -26,9 +26,12 @@ run() {
         fail "$name: exit code $status, expected $expected; stderr: $(cat "$work/err")"
 }
 
+# Exact bytes: $(...) would drop a missing final newline unnoticed.
+printf 'trafocalc %s\n' "$version" >"$work/expected"
 for option in --version -v; do
     run "$option" 0 "$option"
-    [ "$(cat "$work/out")" = "trafocalc $version" ] || fail "$option printed: $(cat "$work/out")"
+    cmp -s "$work/out" "$work/expected" ||
+        fail "$option printed: $(od -c "$work/out" | head -n 3)"
     [ ! -s "$work/err" ] || fail "$option wrote to standard error: $(cat "$work/err")"
 done
 echo "--version: $(cat "$work/out")"
@@ -40,6 +43,8 @@ for option in --help -h; do
     for text in "Использование:" "Параметры:" "--help" "--version" "Расчёт трансформатора питания"; do
         grep -qF -- "$text" "$work/out" || fail "$option: no '$text' in: $(cat "$work/out")"
     done
+    [ "$(tail -c 1 "$work/out" | od -An -tx1 | tr -d ' ')" = 0a ] ||
+        fail "$option: the last line has no newline"
 done
 echo "--help:"
 cat "$work/out"

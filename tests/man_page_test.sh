@@ -2,7 +2,9 @@
 # SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
 # SPDX-License-Identifier: MIT
 # The installed (compressed) manual pages render with no warning from groff
-# (-ww, as lintian checks them) and list the options.
+# (-ww, as lintian checks them) and list the options. The English page also
+# renders on an ASCII terminal (the C locale) with no warning, naming the
+# window's captions in English.
 #   man_page_test.sh PAGE.gz...
 set -euo pipefail
 err=$(mktemp)
@@ -18,4 +20,15 @@ for page in "$@"; do
         grep -qF -- "$text" <<<"$rendered" || { echo "FAIL: $page does not mention $text"; exit 1; }
     done
     echo "$page: renders cleanly, $(wc -l <<<"$rendered") lines"
+    case "$page" in */ru/*) continue ;; esac
+    rendered=$(env -u LC_ALL LANG=C MANWIDTH=80 man --warnings -l "$page" 2>"$err")
+    if [ -s "$err" ]; then
+        cat "$err"
+        echo "FAIL: $page: warnings on an ASCII terminal"
+        exit 1
+    fi
+    for text in "Calculation of a mains power" "Input data:" "Tape" "Plates" "Calculation result:"; do
+        grep -qF -- "$text" <<<"$rendered" || { echo "FAIL: $page (C locale) does not say $text"; exit 1; }
+    done
+    echo "$page: renders cleanly in the C locale too"
 done
