@@ -37,7 +37,7 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-d
     xvfb xauth libx11-dev libxdamage-dev imagemagick
     desktop-file-utils appstream appstream-compose binutils-mingw-w64-x86-64 dpkg-dev file
     lintian devscripts man-db reuse git
-    weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi
+    weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi orca locales
     "${web_packages[@]}" googletest chromium chromium-driver python3-selenium)
 
 packages=("${build_packages[@]}")

@@ -362,6 +362,88 @@ private slots:
         }
     }
 
+    // A screen reader finds a list's value as the list's text, and hears each
+    // change as the new item taking the focus: Qt 6.4's bridge drops the other
+    // events that would tell it. (The event itself needs a live bridge; the
+    // Orca test hears it.)
+    void listsTellTheirValueAndEachChange() {
+        showWindow();
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo(1));
+        QAccessibleTextInterface* value = list->textInterface();
+        QVERIFY(value);
+        QCOMPARE(value->text(0, value->characterCount()), QStringLiteral("220"));
+        QCOMPARE(list->childCount(), combo(1)->count());
+
+        QTest::keyClick(combo(1), Qt::Key_Down);
+        QCOMPARE(value->text(0, -1), QStringLiteral("230"));
+        QAccessibleInterface* item = list->child(combo(1)->currentIndex());
+        QCOMPARE(item->text(QAccessible::Name), QStringLiteral("230"));
+        QCOMPARE(item->parent(), list);
+        QCOMPARE(list->indexOfChild(item), combo(1)->currentIndex());
+        QVERIFY(item->state().focused);
+        QVERIFY(item->state().selected);
+    }
+
+    // The text of a list or a result box is one word on one line: a word or a
+    // line at any offset, the end included, is all of it (Qt 6.4 hangs on a
+    // word at the end), and the attributes are one run over all of it (from
+    // Qt 6.4's empty runs Orca read results one character short).
+    void textsReadWhole_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Combo3") << "Combo3"
+                                << "0.5";
+        QTest::newRow("Combo5") << "Combo5"
+                                << "Пластины";
+        QTest::newRow("Text2") << "Text2"
+                               << "0.39";
+        QTest::newRow("Text1") << "Text1"
+                               << "2484";
+    }
+    void textsReadWhole() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        auto* w = window->findChild<QWidget*>(name);
+        QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(w)->textInterface();
+        QVERIFY(t);
+        const int length = int(shown.size());
+        QCOMPARE(t->characterCount(), length);
+        int start = -1, end = -1;
+        for (int offset : {0, length - 1, length}) {
+            for (auto boundary : {QAccessible::WordBoundary, QAccessible::LineBoundary,
+                                  QAccessible::SentenceBoundary}) {
+                QCOMPARE(t->textAtOffset(offset, boundary, &start, &end), shown);
+                QCOMPARE(start, 0);
+                QCOMPARE(end, length);
+            }
+            t->attributes(offset, &start, &end);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, length);
+        }
+        QCOMPARE(t->textAtOffset(length - 1, QAccessible::CharBoundary, &start, &end),
+                 shown.right(1));
+        QCOMPARE(t->textAfterOffset(0, QAccessible::WordBoundary, &start, &end), QString());
+        QCOMPARE(t->textBeforeOffset(length, QAccessible::CharBoundary, &start, &end),
+                 shown.right(1));
+    }
+
+    // Tab brings the focus into a result box without selecting its text, so a
+    // screen reader reads the value once instead of announcing a selection;
+    // the user can still select and copy it.
+    void tabIntoResultBoxSelectsNothing() {
+        showWindow();
+        combo(5)->setFocus();
+        QTest::keyClick(combo(5), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), text(2));
+        QVERIFY(!text(2)->hasSelectedText());
+        QCOMPARE(text(2)->cursorPosition(), 0);
+        QTest::keyClick(text(2), Qt::Key_Backtab);
+        QTest::keyClick(combo(5), Qt::Key_Tab);
+        QVERIFY(!text(2)->hasSelectedText());
+        QTest::keyClick(text(2), Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(text(2)->selectedText(), QStringLiteral("0.39"));
+    }
+
     // On a high-density screen the icon is drawn at its device size with whole
     // pixels, not smoothed from a smaller one.
     void iconStaysSharpOnDenseScreens() {

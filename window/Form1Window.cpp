@@ -5,8 +5,11 @@
 
 #include "Form1Window.h"
 
+#include "ComboBoxAccessible.h"
 #include "Form1.h"
 #include "Form1Layout.h"
+#include "ResultBox.h"
+#include "ResultBoxAccessible.h"
 #include "StyleImageCache.h"
 #include "TransformerIconEngine.h"
 
@@ -54,6 +57,9 @@ Form1Window::Form1Window(const QLocale& locale, QWidget* parent)
     setWindowTitle(QString::fromUtf8(Form1Layout::Caption));
     setWindowIcon(QIcon(new TransformerIconEngine));
     PreloadStyleImages();
+    // Before any list or box is asked for its interface.
+    ComboBoxAccessible::install();
+    ResultBoxAccessible::install();
     createControls();
     describeForScreenReaders();
     layOutControls();
@@ -109,8 +115,7 @@ void Form1Window::createControls() {
             combos_[Index(control)] = combo;
             w = combo;
         } else {
-            auto* box = new QLineEdit(QString::fromUtf8(control.caption), parentWidget);
-            box->setReadOnly(true);
+            auto* box = new ResultBox(QString::fromUtf8(control.caption), parentWidget);
             texts_[Index(control)] = box;
             w = box;
         }
@@ -120,10 +125,14 @@ void Form1Window::createControls() {
 }
 
 // Label1…Label5 name Combo1…Combo5: the relation screen readers on Linux use.
-// Every list and result box also gets a name and its unit in words.
+// Every list and result box also gets a name and its unit in words, and each
+// change of a list is told to screen readers as its new item.
 void Form1Window::describeForScreenReaders() {
     for (std::size_t i = 0; i < combos_.size(); ++i) {
         labels_[i]->setBuddy(combos_[i]);
+        QComboBox* combo = combos_[i];
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [combo] { ComboBoxAccessible::announceCurrentItem(combo); });
     }
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
         const ControlLayout& control = Controls()[i];

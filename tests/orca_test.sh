@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
+# What a blind user hears: the real program in Xvfb with Orca, a real screen
+# reader, in Russian, on a private session bus and accessibility bus. Orca
+# writes what it would speak to its debug file (no sound device or speech
+# server is needed); orca_probe.py presses the keys and judges the speech.
+# (Qt's selection interface for lists, added in Qt 6.5, is not needed: the
+# window's own accessible interfaces give Orca the values.)
+#   orca_test.sh PROGRAM PROBE PYTHON
+set -euo pipefail
+program=$1 probe=$2 python=$3
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+xvfb=""
+trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# Orca speaks Russian only in a Russian C library locale: one of our own, so
+# that the machine's locales need not include it.
+mkdir -p "$work/home" "$work/locale"
+localedef -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" 2>"$work/localedef.log" ||
+    { cat "$work/localedef.log"; exit 1; }
+
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+export program probe python here work
+status=0
+# As a user starts them: the screen reader first, then the program.
+# shellcheck disable=SC2016
+setsid env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS -u QT_QPA_PLATFORM \
+    -u LANGUAGE -u LC_ALL -u LC_MESSAGES HOME="$work/home" LOCPATH="$work/locale" \
+    LANG=ru_RU.UTF-8 XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/home/.config" \
+    dbus-run-session -- bash -c '
+set -euo pipefail
+echo "$PPID" >"$work/session" # the session leader, for the clean-up
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    variant:boolean:true >/dev/null
+# No speech server: Orca logs every utterance before it would send it to one.
+# SPEECHD_CMD makes its attempt to start one fail at once, not hang. Orca
+# writes its debug file in blocks, so the last words of a step would wait for
+# the next; on a terminal it writes every line at once, and script(1) gives
+# it one, copying each line to orca.log as it comes.
+SPEECHD_CMD=/bin/false script -qfec "orca --debug-file /dev/stdout" "$work/orca.log" \
+    >"$work/orca.out" 2>&1 &
+"$python" "$here/orca_probe.py" wait-for-orca "$work/orca.log"
+"$program" 2>"$work/program.log" &
+app=$!
+found=$("$probe" wait "Расчёт трансформатора питания" 20) ||
+    { echo "no window; the program said:"; cat "$work/program.log"; exit 1; }
+read -r id _ <<<"$found"
+"$probe" focus "$id"
+status=0
+"$python" "$here/orca_probe.py" listen "$work/orca.log" || status=$?
+kill "$app" 2>/dev/null || true
+exit "$status"' >"$work/session.log" 2>&1 </dev/null || status=$?
+# In the foreground: Orca does not start in a background job.
+session=$(cat "$work/session" 2>/dev/null || true)
+[ -z "$session" ] || pkill -KILL -s "$session" 2>/dev/null || true
+grep -v "^dbus-daemon\[\|^SpiRegistry" "$work/session.log" || true
+if [ "$status" -ne 0 ] && [ -f "$work/orca.log" ]; then
+    echo "--- the end of Orca's debug file:"
+    tail -n 40 "$work/orca.log"
+    echo "--- what Orca wrote:"
+    tail -n 20 "$work/orca.out"
+    [ -z "${TRAFOCALC_KEEP_ORCA_LOG:-}" ] || cp "$work/orca.log" "$TRAFOCALC_KEEP_ORCA_LOG"
+fi
+exit "$status"
