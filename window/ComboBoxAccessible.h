@@ -38,6 +38,7 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QString text(QAccessible::Text t) const override;
+    using OneLineText::text; // the other text(), of the text interface
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 

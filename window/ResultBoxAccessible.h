@@ -26,6 +26,7 @@ public:
 
     // QAccessibleInterface
     QString text(QAccessible::Text t) const override;
+    using OneLineText::text; // the other text(), of the text interface
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
