@@ -51,6 +51,12 @@ public:
     static bool TakesFocus(ControlKind kind) {
         return kind == ControlKind::List || kind == ControlKind::ResultBox;
     }
+    // N when `control` is LabelN naming ComboN (Label1…Label5, the captions of
+    // the lists), else 0.
+    static int ListNamedBy(const ControlLayout& control) {
+        return IsLabel(control.kind) && control.frame == 1 && control.number <= 5 ? control.number
+                                                                                  : 0;
+    }
 };
 
 } // namespace trafocalc

@@ -10,13 +10,12 @@ set -euo pipefail
 program=$1 probe=$2 python=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-xvfb=""
-trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=tests/start_xvfb.sh
+. "$here/start_xvfb.sh"
+start_xvfb "$work"
 
 export program probe python here work
 # In a session of its own, so that the bus daemons and the services they start

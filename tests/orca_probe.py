@@ -5,6 +5,7 @@
 the lines "SPEECH OUTPUT: '...'" of Orca's debug file.
 
     orca_probe.py wait-for-orca ORCA_LOG   until Orca listens for events
+    orca_probe.py wait-for-app ORCA_LOG    until Orca has seen the program
     orca_probe.py listen ORCA_LOG          the keys and the judgement
 
 For each step a listener must hear the control's caption, its whole value as
@@ -75,21 +76,31 @@ def judge(name, said, caption, value, unit):
     return not problems
 
 
-# Orca says its first words only once an application shows up, so the program
-# starts as soon as Orca has subscribed to the window events.
-def wait_for_orca(log):
+def wait_in_log(log, text, what):
     end = time.time() + 60
     while time.time() < end:
         try:
             with open(log, encoding="utf-8", errors="replace") as f:
-                if "registering listener for: window:" in f.read():
+                if text in f.read():
                     time.sleep(1)
                     return 0
         except FileNotFoundError:
             pass
         time.sleep(0.2)
-    print("FAIL Orca did not start listening within 60 s")
+    print(f"FAIL {what} within 60 s")
     return 1
+
+
+# Orca finishes starting only once an application shows up, so the program
+# starts as soon as Orca has subscribed to the window events; and the window
+# gets the focus only once Orca has taken the program in, or, on a busy
+# machine, Orca may miss it.
+def wait_for_orca(log):
+    return wait_in_log(log, "registering listener for: window:", "Orca did not start listening")
+
+
+def wait_for_app(log):
+    return wait_in_log(log, "[application | trafocalc]", "Orca did not see the program")
 
 
 def listen(log):
@@ -134,6 +145,7 @@ def listen(log):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in ("wait-for-orca", "listen"):
+    modes = {"wait-for-orca": wait_for_orca, "wait-for-app": wait_for_app, "listen": listen}
+    if len(sys.argv) != 3 or sys.argv[1] not in modes:
         sys.exit(__doc__)
-    sys.exit(wait_for_orca(sys.argv[2]) if sys.argv[1] == "wait-for-orca" else listen(sys.argv[2]))
+    sys.exit(modes[sys.argv[1]](sys.argv[2]))

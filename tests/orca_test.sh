@@ -12,8 +12,8 @@ set -euo pipefail
 program=$1 probe=$2 python=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-xvfb=""
-trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # Orca speaks Russian only in a Russian C library locale: one of our own, so
 # that the machine's locales need not include it.
@@ -21,10 +21,9 @@ mkdir -p "$work/home" "$work/locale"
 localedef -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" 2>"$work/localedef.log" ||
     { cat "$work/localedef.log"; exit 1; }
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=tests/start_xvfb.sh
+. "$here/start_xvfb.sh"
+start_xvfb "$work"
 
 export program probe python here work
 status=0
@@ -52,6 +51,7 @@ app=$!
 found=$("$probe" wait "Расчёт трансформатора питания" 20) ||
     { echo "no window; the program said:"; cat "$work/program.log"; exit 1; }
 read -r id _ <<<"$found"
+"$python" "$here/orca_probe.py" wait-for-app "$work/orca.log"
 "$probe" focus "$id"
 status=0
 "$python" "$here/orca_probe.py" listen "$work/orca.log" || status=$?

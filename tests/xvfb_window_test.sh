@@ -14,11 +14,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Let the server pick a free display and tell us its number.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=tests/start_xvfb.sh
+. "$(dirname "$0")/start_xvfb.sh"
+start_xvfb "$work"
+pids+=("$xvfb_pid")
 
 env -u QT_QPA_PLATFORM LANG=ru_RU.UTF-8 LC_ALL= "$program" 2>"$work/program.log" &
 app=$!

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,15 +52,15 @@ std::string Fit(int width, int height) {
     return " data-fit=\"" + std::to_string(width) + ' ' + std::to_string(height) + '"';
 }
 
-// The place in the focus order, from 1, of a control that takes the focus.
-int TabPosition(std::size_t index) {
-    const auto order = Form1Layout::FocusOrder();
+// The place in the focus order, from 1, of each control that takes the focus
+// (0 for the others), by its index in the layout table.
+std::vector<int> TabPositions() {
+    std::vector<int> positions(Form1Layout::Controls().size(), 0);
+    const std::vector<std::size_t> order = Form1Layout::FocusOrder();
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i] == index) {
-            return static_cast<int>(i) + 1;
-        }
+        positions[order[i]] = static_cast<int>(i) + 1;
     }
-    return 0;
+    return positions;
 }
 
 // The unit in words, read by screen readers after the name, as on the desktop.
@@ -77,7 +78,7 @@ std::string Unit(const ControlLayout& c) {
     return std::string("<span id=\"") + c.name + "-unit\" hidden>" + Escaped(c.unit) + "</span>";
 }
 
-std::string Control(const ControlLayout& c, std::size_t index) {
+std::string Control(const ControlLayout& c, int tabPosition) {
     const std::string id = std::string(" id=\"") + c.name + '"';
     switch (c.kind) {
     case ControlKind::Frame:
@@ -86,22 +87,21 @@ std::string Control(const ControlLayout& c, std::size_t index) {
     case ControlKind::CentredLabel:
     case ControlKind::TransparentLabel: {
         // Label1…Label5 name the lists, as their buddies do on the desktop.
-        const bool namesList = c.frame == 1 && c.number <= 5;
-        const std::string tag = namesList ? "label" : "span";
+        const int list = Form1Layout::ListNamedBy(c);
+        const std::string tag = list ? "label" : "span";
         const std::string forList =
-            namesList ? " for=\"Combo" + std::to_string(c.number) + '"' : std::string();
+            list ? " for=\"Combo" + std::to_string(list) + '"' : std::string();
         const std::string centred = c.kind == ControlKind::CentredLabel ? " class=\"centred\"" : "";
         return '<' + tag + id + forList + centred + Fit(c.width, c.height) + '>' +
                Escaped(c.caption) + "</" + tag + '>';
     }
     case ControlKind::List:
         // Combo1 has the focus when the page opens, as in the window.
-        return std::string("<select") + id + " tabindex=\"" + std::to_string(TabPosition(index)) +
-               '"' + (TabPosition(index) == 1 ? " autofocus" : "") + Description(c) + "></select>" +
-               Unit(c);
+        return std::string("<select") + id + " tabindex=\"" + std::to_string(tabPosition) + '"' +
+               (tabPosition == 1 ? " autofocus" : "") + Description(c) + "></select>" + Unit(c);
     case ControlKind::ResultBox:
         return std::string("<input") + id + " type=\"text\" readonly tabindex=\"" +
-               std::to_string(TabPosition(index)) + "\" value=\"" + Escaped(c.caption) +
+               std::to_string(tabPosition) + "\" value=\"" + Escaped(c.caption) +
                "\" aria-label=\"" + Escaped(c.accessibleName) + '"' + Description(c) +
                " autocomplete=\"off\" spellcheck=\"false\">" + Unit(c);
     }
@@ -136,6 +136,7 @@ std::string Page(const std::string& version) {
 )";
     // Each frame, then the controls in it, in the table's order.
     const auto controls = Form1Layout::Controls();
+    const std::vector<int> tabPositions = TabPositions();
     for (const ControlLayout& frame : controls) {
         if (frame.kind != ControlKind::Frame) {
             continue;
@@ -145,7 +146,7 @@ std::string Page(const std::string& version) {
              << Escaped(frame.caption) << "</legend>\n";
         for (std::size_t i = 0; i < controls.size(); ++i) {
             if (controls[i].kind != ControlKind::Frame && controls[i].frame == frame.number) {
-                html << Control(controls[i], i) << '\n';
+                html << Control(controls[i], tabPositions[i]) << '\n';
             }
         }
         html << "</fieldset>\n";

@@ -40,7 +40,8 @@ function decimalSeparator() {
   }
 }
 
-fit();
+// The observer fits once at the start, before the first paint, and again
+// whenever the font's size changes.
 new ResizeObserver(fit).observe(document.getElementById('fontProbe'));
 
 const trafocalc = await createTrafocalc({ decimalSeparator: decimalSeparator() });

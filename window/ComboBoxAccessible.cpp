@@ -55,13 +55,6 @@ private:
     int row_;
 };
 
-QAccessibleInterface* Factory(const QString& className, QObject* object) {
-    if (className == QLatin1String("QComboBox") && object && object->isWidgetType()) {
-        return new ComboBoxAccessible(static_cast<QComboBox*>(object));
-    }
-    return nullptr;
-}
-
 } // namespace
 
 ComboBoxAccessible::ComboBoxAccessible(QComboBox* combo)
@@ -71,14 +64,6 @@ ComboBoxAccessible::~ComboBoxAccessible() {
     for (QAccessible::Id id : items_) {
         QAccessible::deleteAccessibleInterface(id);
     }
-}
-
-void ComboBoxAccessible::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(Factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 void ComboBoxAccessible::announceCurrentItem(QComboBox* combo) {

@@ -27,8 +27,6 @@ public:
     explicit ComboBoxAccessible(QComboBox* combo);
     ~ComboBoxAccessible() override;
 
-    // Installs the factory that gives every QComboBox this interface; once.
-    static void install();
     // Tells screen readers the list's new current item, if the list has the focus.
     static void announceCurrentItem(QComboBox* combo);
 

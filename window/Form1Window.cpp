@@ -13,6 +13,7 @@
 #include "StyleImageCache.h"
 #include "TransformerIconEngine.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -32,11 +33,17 @@ namespace trafocalc {
 namespace {
 
 using Kind = ControlKind;
-
 constexpr int TwipsPerPixelAt96Dpi = Form1Layout::TwipsPerPixelAt96Dpi;
 
-std::span<const ControlLayout> Controls() {
-    return Form1Layout::Controls();
+// What screen readers get from the lists and result boxes, beyond Qt 6.4's own.
+QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("QComboBox")) {
+        return new ComboBoxAccessible(static_cast<QComboBox*>(object));
+    }
+    if (auto* box = dynamic_cast<ResultBox*>(object)) {
+        return new ResultBoxAccessible(box);
+    }
+    return nullptr;
 }
 
 QString Utf8(std::string_view text) {
@@ -57,9 +64,12 @@ Form1Window::Form1Window(const QLocale& locale, QWidget* parent)
     setWindowTitle(QString::fromUtf8(Form1Layout::Caption));
     setWindowIcon(QIcon(new TransformerIconEngine));
     PreloadStyleImages();
-    // Before any list or box is asked for its interface.
-    ComboBoxAccessible::install();
-    ResultBoxAccessible::install();
+    // Before any list or box is asked for its interface; once for the program.
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(AccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     createControls();
     describeForScreenReaders();
     layOutControls();
@@ -88,7 +98,7 @@ Form1Window::~Form1Window() = default;
 void Form1Window::createControls() {
     static_assert(Form1Layout::ControlCount == std::tuple_size_v<decltype(widgets_)>);
     std::array<QWidget*, 3> parents{this, nullptr, nullptr};
-    for (const ControlLayout& control : Controls()) {
+    for (const ControlLayout& control : Form1Layout::Controls()) {
         QWidget* parentWidget = parents[static_cast<std::size_t>(control.frame)];
         QWidget* w = nullptr;
         if (control.kind == Kind::Frame) {
@@ -120,7 +130,7 @@ void Form1Window::createControls() {
             w = box;
         }
         w->setObjectName(QString::fromLatin1(control.name));
-        widgets_[static_cast<std::size_t>(&control - Controls().data())] = w;
+        widgets_[static_cast<std::size_t>(&control - Form1Layout::Controls().data())] = w;
     }
 }
 
@@ -128,14 +138,15 @@ void Form1Window::createControls() {
 // Every list and result box also gets a name and its unit in words, and each
 // change of a list is told to screen readers as its new item.
 void Form1Window::describeForScreenReaders() {
-    for (std::size_t i = 0; i < combos_.size(); ++i) {
-        labels_[i]->setBuddy(combos_[i]);
-        QComboBox* combo = combos_[i];
-        connect(combo, &QComboBox::currentIndexChanged, this,
-                [combo] { ComboBoxAccessible::announceCurrentItem(combo); });
+    for (QComboBox* list : combos_) {
+        connect(list, &QComboBox::currentIndexChanged, this,
+                [list] { ComboBoxAccessible::announceCurrentItem(list); });
     }
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
-        const ControlLayout& control = Controls()[i];
+        const ControlLayout& control = Form1Layout::Controls()[i];
+        if (const int list = Form1Layout::ListNamedBy(control)) {
+            labels_[Index(control)]->setBuddy(combo(list));
+        }
         if (Form1Layout::TakesFocus(control.kind)) {
             widgets_[i]->setAccessibleName(QString::fromUtf8(control.accessibleName));
             widgets_[i]->setAccessibleDescription(QString::fromUtf8(control.unit));
@@ -149,7 +160,7 @@ void Form1Window::describeForScreenReaders() {
 void Form1Window::layOutControls() {
     double scale = 1;
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
-        const ControlLayout& control = Controls()[i];
+        const ControlLayout& control = Form1Layout::Controls()[i];
         if (Form1Layout::IsLabel(control.kind) || control.kind == Kind::Frame) {
             const QSize need = control.kind == Kind::Frame ? widgets_[i]->minimumSizeHint()
                                                            : widgets_[i]->sizeHint();
@@ -160,7 +171,7 @@ void Form1Window::layOutControls() {
     pixelsPerTwip_ = scale / TwipsPerPixelAt96Dpi;
     const auto px = [this](int twips) { return int(std::lround(twips * pixelsPerTwip_)); };
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
-        const ControlLayout& control = Controls()[i];
+        const ControlLayout& control = Form1Layout::Controls()[i];
         widgets_[i]->setGeometry(px(control.left), px(control.top), px(control.width),
                                  px(control.height));
     }

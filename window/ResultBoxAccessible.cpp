@@ -5,34 +5,14 @@
 
 #include "ResultBoxAccessible.h"
 
-#include "ResultBox.h"
-
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
 namespace trafocalc {
-namespace {
-
-QAccessibleInterface* Factory(const QString&, QObject* object) {
-    if (auto* box = dynamic_cast<ResultBox*>(object)) {
-        return new ResultBoxAccessible(box);
-    }
-    return nullptr;
-}
-
-} // namespace
-
 ResultBoxAccessible::ResultBoxAccessible(QLineEdit* box)
     : QAccessibleWidget(box, QAccessible::EditableText) {}
-
-void ResultBoxAccessible::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(Factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
 
 QString ResultBoxAccessible::content() const {
     return box()->text();
@@ -44,7 +24,7 @@ QLineEdit* ResultBoxAccessible::box() const {
 
 QString ResultBoxAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Value) {
-        return box()->text();
+        return content();
     }
     return QAccessibleWidget::text(t);
 }
@@ -105,7 +85,7 @@ void ResultBoxAccessible::setCursorPosition(int position) {
 // measured with its font from the first character, which SetResultText keeps
 // in view.
 QRect ResultBoxAccessible::characterRect(int offset) const {
-    const QString all = box()->text();
+    const QString all = content();
     if (offset < 0 || offset >= all.size()) {
         return {};
     }

@@ -21,9 +21,6 @@ class ResultBoxAccessible final : public QAccessibleWidget, public OneLineText {
 public:
     explicit ResultBoxAccessible(QLineEdit* box);
 
-    // Installs the factory that gives every ResultBox this interface; once.
-    static void install();
-
     // QAccessibleInterface
     QString text(QAccessible::Text t) const override;
     using OneLineText::text; // the other text(), of the text interface
