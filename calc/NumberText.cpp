@@ -92,6 +92,14 @@ std::optional<double> ReadDecimal(std::string digits) {
 
 } // namespace
 
+std::string UsableDecimalSeparator(std::string_view localeSeparator) {
+    if (localeSeparator.empty() ||
+        localeSeparator.find_first_of("0123456789") != std::string_view::npos) {
+        return ".";
+    }
+    return std::string(localeSeparator);
+}
+
 std::string FormatInteger(std::int16_t value) {
     return std::to_string(value);
 }

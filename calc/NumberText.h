@@ -15,6 +15,10 @@ namespace trafocalc {
 // Texts are UTF-8. The decimal separator is a text of its own, not a char: some
 // locales use one of several bytes ("٫"). It must be non-empty and hold no digit.
 
+// The locale's separator where it is usable, otherwise ".". Every front end
+// asks its platform for the user's separator and passes it through this.
+std::string UsableDecimalSeparator(std::string_view localeSeparator);
+
 // Decimal digits, no grouping; a minus sign for negative values.
 std::string FormatInteger(std::int16_t value);
 

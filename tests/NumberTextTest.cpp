@@ -30,6 +30,15 @@ TEST(FormatInteger, WritesPlainDigits) {
     EXPECT_EQ(FormatInteger(-32768), "-32768");
 }
 
+// What a platform reports is used unless it cannot serve as a separator.
+TEST(UsableDecimalSeparator, KeepsTheLocalesUnlessEmptyOrADigit) {
+    const std::pair<const char*, const char*> rows[] = {
+        {",", ","}, {".", "."}, {"٫", "٫"}, {"", "."}, {"0", "."}, {",5", "."}, {"::", "::"}};
+    for (const auto& [reported, used] : rows) {
+        EXPECT_EQ(UsableDecimalSeparator(reported), used) << "reported '" << reported << "'";
+    }
+}
+
 struct FormatRow {
     const char* name;
     double value;

@@ -7,6 +7,7 @@
 // trafocalc_load once the WebAssembly is ready, and trafocalc_click for each
 // change of a list; everything else is Form1's, as on the desktop.
 #include "Form1.h"
+#include "NumberText.h"
 #include "WebControls.h"
 
 #include <emscripten/emscripten.h>
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 extern "C" {
 // The decimal separator of the browser's first language, in web/controls.js:
@@ -26,15 +28,11 @@ namespace {
 trafocalc::WebControls controls;
 std::unique_ptr<trafocalc::Form1> form;
 
-// As on the desktop, a separator must be a non-empty text without a digit.
 std::string Separator() {
     char buffer[16];
     const std::size_t size = trafocalc_decimal_separator(buffer, sizeof buffer);
-    std::string separator(buffer, size < sizeof buffer ? size : 0);
-    if (separator.empty() || separator.find_first_of("0123456789") != std::string::npos) {
-        return ".";
-    }
-    return separator;
+    return trafocalc::UsableDecimalSeparator(
+        std::string_view(buffer, size < sizeof buffer ? size : 0));
 }
 
 } // namespace

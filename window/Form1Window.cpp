@@ -8,6 +8,7 @@
 #include "ComboBoxAccessible.h"
 #include "Form1.h"
 #include "Form1Layout.h"
+#include "NumberText.h"
 #include "ResultBox.h"
 #include "ResultBoxAccessible.h"
 #include "StyleImageCache.h"
@@ -76,7 +77,8 @@ Form1Window::Form1Window(const QLocale& locale, QWidget* parent)
     orderFocus();
 
     Form1Controls& controls = *this;
-    form_ = std::make_unique<Form1>(controls, locale.decimalPoint().toStdString());
+    form_ = std::make_unique<Form1>(controls,
+                                    UsableDecimalSeparator(locale.decimalPoint().toStdString()));
     using Handler = void (Form1::*)();
     static constexpr Handler handlers[] = {&Form1::Combo1_Click, &Form1::Combo2_Click,
                                            &Form1::Combo3_Click, &Form1::Combo4_Click,
