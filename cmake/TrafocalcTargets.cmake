@@ -38,6 +38,14 @@ function(trafocalc_target_defaults target)
         if(NOT EMSCRIPTEN)
             target_compile_options(${target} PRIVATE
                 "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+        endif()
+        if(MINGW)
+            # Windows' own: address space layout randomisation with 64-bit
+            # entropy and no execution of data; MinGW's stack protector and
+            # fortified calls live in libssp.
+            target_link_options(${target} PRIVATE LINKER:--dynamicbase,--nxcompat,--high-entropy-va)
+            target_link_libraries(${target} PRIVATE ssp)
+        elseif(NOT EMSCRIPTEN)
             target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now)
         endif()
         if(TRAFOCALC_WERROR)
@@ -65,7 +73,8 @@ function(trafocalc_add_test)
         target_link_options(${ARG_NAME} PRIVATE
             -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
     endif()
-    if(ARG_GTEST)
+    # Under Wine each start costs seconds: a Windows test executable is one test.
+    if(ARG_GTEST AND NOT (WIN32 AND CMAKE_CROSSCOMPILING))
         gtest_discover_tests(${ARG_NAME}
             PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" LABELS "${ARG_LABELS}"
             DISCOVERY_TIMEOUT 60)
@@ -95,4 +104,18 @@ function(trafocalc_gzip out_var)
         DEPENDS ${ARG_SOURCE}
         COMMENT "Compressing ${ARG_OUTPUT}")
     set(${out_var} ${ARG_OUTPUT} PARENT_SCOPE)
+endfunction()
+
+# Writes the Windows resource script: the executable's version data, its icon
+# (ICO) and, where given, its application manifest; sets `out_var` to it.
+#   trafocalc_windows_resources(out_var ICO MANIFEST)
+function(trafocalc_windows_resources out_var ico manifest)
+    set(ico_file ${ico})
+    set(manifest_resource "")
+    if(manifest)
+        set(manifest_resource "1 24 \"${manifest}\" // RT_MANIFEST")
+    endif()
+    configure_file(${PROJECT_SOURCE_DIR}/desktop/trafocalc.rc.in
+        ${CMAKE_CURRENT_BINARY_DIR}/trafocalc.rc @ONLY)
+    set(${out_var} ${CMAKE_CURRENT_BINARY_DIR}/trafocalc.rc PARENT_SCOPE)
 endfunction()

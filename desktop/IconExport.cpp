@@ -3,12 +3,12 @@
     SPDX-License-Identifier: MIT
 */
 
-// Turns the icon's XPM sources into the files desktops, Windows and browsers
-// want, so the pixels are drawn once:
+// Turns the icon's XPM sources into the files desktops and browsers want, so
+// the pixels are drawn once (the Windows icon: desktop/ico/):
 //   trafocalc_icon_export OUTDIR A.xpm [B.xpm ...]
-// writes OUTDIR/trafocalc-WxH.png for each source, OUTDIR/trafocalc.ico
-// holding them all, the larger sizes software centres, dense screens and web
-// app manifests want (OUTDIR/trafocalc-NxN.png, each a whole-number
+// writes OUTDIR/trafocalc-WxH.png for each source, the larger sizes software
+// centres, dense screens and web app manifests want
+// (OUTDIR/trafocalc-NxN.png, each a whole-number
 // enlargement of a source, as the window's icon engine makes them), and
 // OUTDIR/trafocalc.svg, the largest source as one square per pixel. Qt reads
 // the XPM and writes compressed PNG.
@@ -22,7 +22,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,38 +37,6 @@ QByteArray Png(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG", 0); // 0: the smallest file; PNG is lossless at any setting
     return bytes;
-}
-
-void PutLe(QByteArray& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.append(char(std::uint8_t(v >> (8 * i))));
-    }
-}
-
-// An icon file whose entries are PNG images, as Windows has read since Vista.
-// Qt's own ICO writer stores bitmaps; PNG entries keep the file small and are
-// the same bytes as the PNG files.
-QByteArray Ico(const std::vector<QImage>& images, const std::vector<QByteArray>& pngs) {
-    QByteArray ico;
-    PutLe(ico, 0, 2);
-    PutLe(ico, 1, 2);
-    PutLe(ico, std::uint32_t(images.size()), 2);
-    std::uint32_t offset = 6 + 16 * std::uint32_t(images.size());
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        ico.append(char(images[i].width() % 256));
-        ico.append(char(images[i].height() % 256));
-        ico.append(char(0)); // no palette
-        ico.append(char(0));
-        PutLe(ico, 1, 2);  // planes
-        PutLe(ico, 32, 2); // bits per pixel
-        PutLe(ico, std::uint32_t(pngs[i].size()), 4);
-        PutLe(ico, offset, 4);
-        offset += std::uint32_t(pngs[i].size());
-    }
-    for (const QByteArray& png : pngs) {
-        ico.append(png);
-    }
-    return ico;
 }
 
 // The source whose whole-number enlargement fills `side` best, as the window's
@@ -134,7 +101,6 @@ int main(int argc, char* argv[]) {
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);
     std::vector<QImage> images;
-    std::vector<QByteArray> pngs;
     bool written = true;
     for (int i = 2; i < argc; ++i) {
         QImage image(QString::fromLocal8Bit(argv[i]), "XPM");
@@ -143,13 +109,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         image = image.convertToFormat(QImage::Format_ARGB32);
-        pngs.push_back(Png(image));
         written = written && Write(outDir + QStringLiteral("/trafocalc-") + SizeName(image) +
                                        QStringLiteral(".png"),
-                                   pngs.back());
+                                   Png(image));
         images.push_back(image);
     }
-    written = written && Write(outDir + QStringLiteral("/trafocalc.ico"), Ico(images, pngs));
     for (int side : EnlargedSides) {
         const QImage enlarged = Enlarged(images, side);
         written = written && Write(outDir + QStringLiteral("/trafocalc-") + SizeName(enlarged) +

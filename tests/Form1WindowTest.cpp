@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QSet>
 #include <QSignalSpy>
@@ -311,6 +312,48 @@ private slots:
                                  .toImage()
                                  .convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(exported.convertToFormat(QImage::Format_ARGB32), drawn);
+    }
+
+    // The Windows icon, made without Qt, holds the same pixels at the five
+    // sides Windows asks for, in that order.
+    void windowsIconIsTheWindowIcon_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("side");
+        int entry = 0;
+        for (int side : {16, 24, 32, 48, 256}) {
+            QTest::addRow("%dpx", side) << entry++ << side;
+        }
+    }
+    void windowsIconIsTheWindowIcon() {
+        QFETCH(int, entry);
+        QFETCH(int, side);
+        QFile file(QStringLiteral(TRAFOCALC_ICO_FILE));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray ico = file.readAll();
+        const auto le = [&ico](qsizetype at, int bytes) {
+            quint32 v = 0;
+            for (int i = bytes - 1; i >= 0; --i) {
+                v = v << 8 | quint8(ico.at(at + i));
+            }
+            return v;
+        };
+        QCOMPARE(le(2, 2), 1u); // an icon
+        QCOMPARE(le(4, 2), 5u);
+        const qsizetype directory = 6 + 16 * entry;
+        QCOMPARE(int(le(directory, 1)), side % 256);
+        const QImage image = QImage::fromData(
+            ico.mid(qsizetype(le(directory + 12, 4)), qsizetype(le(directory + 8, 4))), "PNG");
+        QVERIFY(!image.isNull());
+        // Where no whole enlargement fills the side (24), the icon engine gives
+        // the drawing at its own size; the file holds it centred.
+        const QImage drawing = window->windowIcon().pixmap(QSize(side, side), 1.0).toImage();
+        QImage drawn(side, side, QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage((side - drawing.width()) / 2, (side - drawing.height()) / 2, drawing);
+        painter.end();
+        QCOMPARE(image.convertToFormat(QImage::Format_ARGB32), drawn);
     }
 
     void accessibleNamesAndUnits_data() {
