@@ -7,13 +7,15 @@
 #   ./trafocalc.sh package  install what is missing, build, make the Debian package
 #   ./trafocalc.sh web [PORT]  install what is missing, build the browser edition,
 #                           serve it at http://127.0.0.1:PORT/ (8080) until interrupted
+#   ./trafocalc.sh windows  install what is missing, cross-build the Windows program
+#                           and its zip
 # Safe to run again: installs only what is missing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-}
 case "$mode" in
-run | test | package) ;;
+run | test | package | windows) ;;
 web)
     port=${2:-8080}
     [[ $port =~ ^[0-9]+$ ]] && [ "$port" -le 65535 ] || {
@@ -22,7 +24,7 @@ web)
     }
     ;;
 *)
-    echo "usage: $0 run|test|package|web [PORT]" >&2
+    echo "usage: $0 run|test|package|windows|web [PORT]" >&2
     exit 2
     ;;
 esac
@@ -33,18 +35,23 @@ package_packages=(dpkg-dev file)
 # The browser edition: Emscripten (which brings node and clang), acorn for its
 # JavaScript minifier, Python to serve the site.
 web_packages=(emscripten node-acorn python3)
+# The Windows program: MinGW-w64 for the program, the host's g++ for its icon;
+# no Qt. Its tests add Wine.
+windows_packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth libx11-dev libxdamage-dev imagemagick
     desktop-file-utils appstream appstream-compose binutils-mingw-w64-x86-64 dpkg-dev file
     lintian devscripts man-db reuse git
     weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi orca locales
-    "${web_packages[@]}" googletest chromium chromium-driver python3-selenium)
+    "${web_packages[@]}" googletest chromium chromium-driver python3-selenium
+    "${windows_packages[@]}" wine wine64 fonts-wine)
 
-packages=("${build_packages[@]}")
 case "$mode" in
-package) packages+=("${package_packages[@]}") ;;
-web) packages+=("${web_packages[@]}") ;;
-test) packages+=("${test_packages[@]}") ;;
+package) packages=("${build_packages[@]}" "${package_packages[@]}") ;;
+web) packages=("${build_packages[@]}" "${web_packages[@]}") ;;
+windows) packages=("${windows_packages[@]}") ;;
+test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+*) packages=("${build_packages[@]}") ;;
 esac
 
 missing=()
@@ -67,6 +74,13 @@ if [ "$mode" = web ]; then
     echo "The site is build/web/site; serving it (Ctrl+C stops):"
     exec python3 web/serve.py build/web/site "$port"
 fi
+if [ "$mode" = windows ]; then
+    cmake --preset windows
+    cmake --build --preset windows -j "$jobs"
+    echo "The program: build/windows/win32/trafocalc.exe"
+    echo "For users:   $(ls build/windows/trafocalc-*-windows-x64.zip)"
+    exit 0
+fi
 if [ "$mode" != test ]; then
     cmake --preset default
     cmake --build --preset default -j "$jobs"
@@ -80,11 +94,12 @@ fi
 
 # The whole suite with g++, optimised and hardened; again with clang, optimised
 # and hardened as a distribution builds it, with a bounded fuzzing run; again
-# under AddressSanitizer and UndefinedBehaviorSanitizer; and the browser
+# under AddressSanitizer and UndefinedBehaviorSanitizer; the browser
 # edition, its unit tests in WebAssembly under node and the page in headless
-# Chromium. Every test must run here: a test skipped for a missing tool fails
-# the command.
-for preset in dev clang asan web-tests; do
+# Chromium; and the Windows program, its unit tests and the real program under
+# Wine. Every test must run here: a test skipped for a missing tool fails the
+# command.
+for preset in dev clang asan web-tests windows-tests; do
     echo "=== $preset"
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$jobs"
