@@ -20,6 +20,8 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -166,6 +168,61 @@ public:
               "the window has a caption and a close button");
         Check(!(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX)),
               "the border is fixed: no resizing, no minimise or maximise box");
+    }
+
+    // What a screen reader asks Windows for (MSAA): a list is named by the
+    // label just before it, and every list and box carries the full name and
+    // unit that the program gives it. Wine's oleacc keeps no annotations and
+    // names a combo box by its text: there only the boxes' names, from the
+    // labels just before them in the window order, can be checked.
+    void ScreenReaderNames() {
+        const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        const ControlLayout* label = nullptr;
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            const ControlLayout& control = Form1Layout::Controls()[i];
+            if (Form1Layout::IsLabel(control.kind)) {
+                label = &control;
+                continue;
+            }
+            if (!Form1Layout::TakesFocus(control.kind)) {
+                continue;
+            }
+            std::string name = "(none)", description;
+            IAccessible* accessible = nullptr;
+            if (SUCCEEDED(AccessibleObjectFromWindow(controls_[i], DWORD(OBJID_CLIENT),
+                                                     IID_IAccessible,
+                                                     reinterpret_cast<void**>(&accessible)))) {
+                VARIANT self{};
+                self.vt = VT_I4;
+                self.lVal = CHILDID_SELF;
+                BSTR text = nullptr;
+                if (accessible->get_accName(self, &text) == S_OK && text) {
+                    name = Utf8(text);
+                    SysFreeString(text);
+                }
+                if (accessible->get_accDescription(self, &text) == S_OK && text) {
+                    description = Utf8(text);
+                    SysFreeString(text);
+                }
+                accessible->Release();
+            }
+            if (wine && control.kind == ControlKind::List) {
+                continue;
+            }
+            if (wine) {
+                // The label made just before it, which the program's window
+                // order places there.
+                const std::string expected = label ? label->caption : "";
+                Check(name == expected,
+                      std::string(control.name) + " is called '" + name + "' by its label");
+            } else {
+                Check(name == control.accessibleName && description == control.unit,
+                      std::string(control.name) + " is called '" + name + "', '" + description +
+                          "'");
+            }
+        }
+        CoUninitialize();
     }
 
     // Every control of the table: its class, its text, and its rectangle, the
@@ -476,6 +533,7 @@ int wmain(int argc, wchar_t* argv[]) {
     Probe probe(form);
     probe.Window();
     probe.Layout();
+    probe.ScreenReaderNames();
     probe.ListsAndResults(separator);
     probe.Keyboard(separator);
     probe.ListKeys(separator);
