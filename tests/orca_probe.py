@@ -6,7 +6,9 @@ the lines "SPEECH OUTPUT: '...'" of Orca's debug file.
 
     orca_probe.py wait-for-orca ORCA_LOG   until Orca listens for events
     orca_probe.py wait-for-app ORCA_LOG    until Orca has seen the program
-    orca_probe.py listen ORCA_LOG          the keys and the judgement
+    orca_probe.py count ORCA_LOG           prints how many utterances so far
+    orca_probe.py listen ORCA_LOG FIRST    the keys and the judgement, from
+                                           utterance FIRST on
 
 For each step a listener must hear the control's caption, its whole value as
 an utterance of its own, said once, and its unit; no selection announced; and
@@ -103,7 +105,12 @@ def wait_for_app(log):
     return wait_in_log(log, "[application | trafocalc]", "Orca did not see the program")
 
 
-def listen(log):
+def count(log):
+    print(len(utterances(log)))
+    return 0
+
+
+def listen(log, first):
     # Only here: a client on the accessibility bus while Orca starts holds it
     # up. And while it waits, it keeps answering the bus from its main loop:
     # Orca may ask it something and would otherwise stall until it timed out.
@@ -115,7 +122,10 @@ def listen(log):
 
     def begin(index):
         name, key, caption, value, unit = STEPS[index]
-        step.update(index=index, before=len(utterances(log)), end=time.time() + 30,
+        # The first step's words may come before this starts listening: they
+        # count from the moment the window was given the focus.
+        before = int(first) if index == 0 else len(utterances(log))
+        step.update(index=index, before=before, end=time.time() + 30,
                     quiet_since=time.time(), count=0)
         if key:
             pyatspi.Registry.generateKeyboardEvent(KEYS[key], None, pyatspi.KEY_SYM)
@@ -145,7 +155,8 @@ def listen(log):
 
 
 if __name__ == "__main__":
-    modes = {"wait-for-orca": wait_for_orca, "wait-for-app": wait_for_app, "listen": listen}
-    if len(sys.argv) != 3 or sys.argv[1] not in modes:
+    modes = {"wait-for-orca": (wait_for_orca, 1), "wait-for-app": (wait_for_app, 1),
+             "count": (count, 1), "listen": (listen, 2)}
+    if len(sys.argv) < 2 or sys.argv[1] not in modes or len(sys.argv) != 2 + modes[sys.argv[1]][1]:
         sys.exit(__doc__)
-    sys.exit(modes[sys.argv[1]](sys.argv[2]))
+    sys.exit(modes[sys.argv[1]][0](*sys.argv[2:]))

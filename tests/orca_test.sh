@@ -11,6 +11,25 @@
 set -euo pipefail
 program=$1 probe=$2 python=$3
 here=$(cd "$(dirname "$0")" && pwd)
+
+# Orca refuses to start while another Orca of the same user runs (it asks
+# pgrep), as on any maintainer's desktop that uses it: the test runs in a
+# process namespace of its own, where no other Orca can be seen. A decoy
+# named orca, outside, shows that it holds.
+if [ -z "${TRAFOCALC_ORCA_ALONE:-}" ]; then
+    isolate=(unshare --pid --fork --mount-proc --kill-child)
+    [ "$(id -u)" -eq 0 ] || isolate=(unshare --user --map-root-user --pid --fork --mount-proc --kill-child)
+    "${isolate[@]}" true 2>/dev/null || { echo "cannot make a process namespace (unshare)"; exit 1; }
+    decoy_dir=$(mktemp -d)
+    cp "$(command -v sleep)" "$decoy_dir/orca"
+    "$decoy_dir/orca" 600 &
+    decoy=$!
+    status=0
+    TRAFOCALC_ORCA_ALONE=1 "${isolate[@]}" "$0" "$@" || status=$?
+    kill "$decoy" 2>/dev/null || true
+    rm -rf "$decoy_dir"
+    exit "$status"
+fi
 work=$(mktemp -d)
 xvfb_pid=""
 trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -52,9 +71,10 @@ found=$("$probe" wait "Расчёт трансформатора питания"
     { echo "no window; the program said:"; cat "$work/program.log"; exit 1; }
 read -r id _ <<<"$found"
 "$python" "$here/orca_probe.py" wait-for-app "$work/orca.log"
+first=$("$python" "$here/orca_probe.py" count "$work/orca.log")
 "$probe" focus "$id"
 status=0
-"$python" "$here/orca_probe.py" listen "$work/orca.log" || status=$?
+"$python" "$here/orca_probe.py" listen "$work/orca.log" "$first" || status=$?
 kill "$app" 2>/dev/null || true
 exit "$status"' >"$work/session.log" 2>&1 </dev/null || status=$?
 # In the foreground: Orca does not start in a background job.
