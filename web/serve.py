@@ -10,6 +10,7 @@ address as its first line, and serves until interrupted. Types are set here,
 not taken from the machine's mime.types, so .wasm is always application/wasm,
 which browsers need to compile it while it downloads.
 """
+import errno
 import functools
 import http.server
 import sys
@@ -47,7 +48,18 @@ def main():
     site = sys.argv[1]
     port = int(sys.argv[2]) if len(sys.argv) == 3 else 8080
     handler = functools.partial(Handler, directory=site)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    except OSError as error:
+        if error.errno == errno.EADDRINUSE:
+            advice = "it is in use; stop what uses it, or give another port"
+        elif error.errno == errno.EACCES:
+            advice = "ports below 1024 need root; give a port from 1024 up"
+        else:
+            advice = error.strerror
+        print(f"serve.py: cannot listen on 127.0.0.1 port {port}: {advice}", file=sys.stderr)
+        sys.exit(1)
+    with server:
         print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
         try:
             server.serve_forever()
