@@ -20,6 +20,16 @@ for page in "$@"; do
         grep -qF -- "$text" <<<"$rendered" || { echo "FAIL: $page does not mention $text"; exit 1; }
     done
     echo "$page: renders cleanly, $(wc -l <<<"$rendered") lines"
+    # The method's figures, and the warning on the primary wire.
+    case "$page" in
+    */ru/*) figures=("МЕТОД РАСЧЁТА" "50 Гц" "1,25 Тл" "1,6 Тл" "4 А/мм²" "3 А/мм²" "100 Вт" "6 %"
+                     "половины") ;;
+    *) figures=(METHOD "50 Hz" "1.25 T" "1.6 T" "4 A/mm²" "3 A/mm²" "100 W" "6 %" "about half") ;;
+    esac
+    flat=$(tr -s ' \n' ' ' <<<"$rendered")
+    for text in "${figures[@]}"; do
+        grep -qF -- "$text" <<<"$flat" || { echo "FAIL: $page: the method does not say $text"; exit 1; }
+    done
     case "$page" in */ru/*) continue ;; esac
     rendered=$(env -u LC_ALL LANG=C MANWIDTH=80 man --warnings -l "$page" 2>"$err")
     if [ -s "$err" ]; then
