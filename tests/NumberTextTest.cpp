@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -166,6 +167,36 @@ TEST(NumberText, ListValuesFormatShortAndReadBack) {
             EXPECT_EQ(ParseNumber(shortText, separator), nearest) << shortText;
         }
     }
+}
+
+// The program's C library locale is the user's (Qt sets it from the
+// environment), and the C library's conversions, where they stand in, read
+// and write its decimal point: the texts must not follow it. CTest runs this
+// again under a locale whose point is a comma (TRAFOCALC_TEST_LOCALE).
+TEST(NumberText, IgnoresTheCLibraryLocale) {
+    std::vector<const char*> locales{"C"};
+    if (const char* comma = std::getenv("TRAFOCALC_TEST_LOCALE")) {
+        locales.push_back(comma);
+    }
+    for (const char* name : locales) {
+        ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name;
+        if (name != locales.front()) {
+            ASSERT_STREQ(std::localeconv()->decimal_point, ",") << name;
+        }
+        const struct {
+            double value;
+            const char* separator;
+            const char* text;
+        } rows[] = {{0.39, ".", "0.39"}, {0.39, ",", "0,39"}, {1258.7, ".", "1258.7"},
+                    {0.05, "٫", "0٫05"}, {2484, ",", "2484"}, {5.65, ",", "5,65"}};
+        for (const auto& row : rows) {
+            EXPECT_EQ(FormatNumber(row.value, row.separator), row.text) << name;
+            EXPECT_EQ(ParseNumber(row.text, row.separator), row.value) << name << " " << row.text;
+        }
+        EXPECT_EQ(ParseNumber("0,5", "."), std::nullopt) << name;
+        EXPECT_EQ(ParseNumber("0.5", ","), std::nullopt) << name;
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 } // namespace
