@@ -470,6 +470,117 @@ private slots:
                  shown.right(1));
     }
 
+    // Character offsets and ranges exact at the first, a middle and the last
+    // character: a screen reader spells a value, or reads it by character,
+    // from these.
+    void textOffsetsAreExact_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("offset");
+        for (const auto& [name, shown] : {std::pair{"Combo5", "Пластины"},
+                                          std::pair{"Text1", "2484"}, std::pair{"Text2", "0.39"}}) {
+            const int length = int(QString::fromUtf8(shown).size());
+            for (const auto& [where, offset] :
+                 {std::pair{"first", 0}, std::pair{"middle", length / 2},
+                  std::pair{"last", length - 1}}) {
+                QTest::addRow("%s %s", name, where)
+                    << QString::fromLatin1(name) << QString::fromUtf8(shown) << offset;
+            }
+        }
+    }
+    void textOffsetsAreExact() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QFETCH(int, offset);
+        auto* w = window->findChild<QWidget*>(name);
+        QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(w)->textInterface();
+        QVERIFY(t);
+        const int length = int(shown.size());
+        int start = -2, end = -2;
+        QCOMPARE(t->textAtOffset(offset, QAccessible::CharBoundary, &start, &end),
+                 shown.mid(offset, 1));
+        QCOMPARE(std::pair(start, end), std::pair(offset, offset + 1));
+        QCOMPARE(t->text(offset, offset + 1), shown.mid(offset, 1));
+        const QString after = t->textAfterOffset(offset, QAccessible::CharBoundary, &start, &end);
+        if (offset + 1 < length) {
+            QCOMPARE(after, shown.mid(offset + 1, 1));
+            QCOMPARE(std::pair(start, end), std::pair(offset + 1, offset + 2));
+        } else {
+            QCOMPARE(after, QString());
+            QCOMPARE(std::pair(start, end), std::pair(-1, -1));
+        }
+        const QString before = t->textBeforeOffset(offset, QAccessible::CharBoundary, &start, &end);
+        if (offset > 0) {
+            QCOMPARE(before, shown.mid(offset - 1, 1));
+            QCOMPARE(std::pair(start, end), std::pair(offset - 1, offset));
+        } else {
+            QCOMPARE(before, QString());
+            QCOMPARE(std::pair(start, end), std::pair(-1, -1));
+        }
+        auto* box = qobject_cast<QLineEdit*>(w);
+        if (!box) {
+            return;
+        }
+        // A selection from here to the end, set and read back through the
+        // interface, is the box's own.
+        t->setSelection(0, offset, length);
+        QCOMPARE(box->selectedText(), shown.mid(offset));
+        t->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(offset, length));
+        QCOMPARE(t->selectionCount(), 1);
+        t->removeSelection(0);
+        QCOMPARE(t->selectionCount(), 0);
+    }
+
+    // Where a result box's characters are: inside the box, side by side from
+    // left to right, where the box itself finds them, nowhere for an offset
+    // outside the text.
+    void characterRectsLieInTheBox() {
+        showWindow();
+        for (int n = 1; n <= 5; ++n) {
+            QAccessibleTextInterface* t =
+                QAccessible::queryAccessibleInterface(text(n))->textInterface();
+            const QRect box(text(n)->mapToGlobal(QPoint(0, 0)), text(n)->size());
+            QRect previous;
+            for (int offset = 0; offset < t->characterCount(); ++offset) {
+                const QRect character = t->characterRect(offset);
+                QVERIFY2(!character.isEmpty() && box.contains(character),
+                         qPrintable(QStringLiteral("Text%1 offset %2").arg(n).arg(offset)));
+                // The box's own hit test finds the character there.
+                QCOMPARE(t->offsetAtPoint(character.center()), offset);
+                if (offset > 0) {
+                    // Next to the one before, give or take a rounded pixel.
+                    QVERIFY(character.left() > previous.left());
+                    QVERIFY(std::abs(character.left() - (previous.left() + previous.width())) <= 1);
+                    QCOMPARE(character.top(), previous.top());
+                }
+                previous = character;
+            }
+            QVERIFY(t->characterRect(t->characterCount()).isEmpty());
+            QVERIFY(t->characterRect(-1).isEmpty());
+        }
+    }
+
+    // Only the list with the focus, and its current item, say they have it.
+    void onlyTheFocusedListReportsFocus() {
+        showWindow();
+        for (QWidget* focus : {static_cast<QWidget*>(text(2)), static_cast<QWidget*>(combo(3))}) {
+            focus->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), focus);
+            for (int n = 1; n <= 5; ++n) {
+                QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo(n));
+                const bool has = combo(n) == focus;
+                QCOMPARE(list->state().focused, has);
+                for (int row = 0; row < list->childCount();
+                     row += std::max(1, list->childCount() / 7)) {
+                    QVERIFY(!list->child(row)->state().focused ||
+                            (has && row == combo(n)->currentIndex()));
+                }
+                QCOMPARE(list->child(combo(n)->currentIndex())->state().focused, has);
+            }
+        }
+    }
+
     // Tab brings the focus into a result box without selecting its text, so a
     // screen reader reads the value once instead of announcing a selection;
     // the user can still select and copy it.
