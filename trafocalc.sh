@@ -33,8 +33,8 @@ esac
 build_packages=(cmake ninja-build make g++ qt6-base-dev qt6-translations-l10n fonts-dejavu-core)
 package_packages=(dpkg-dev file)
 # The browser edition: Emscripten (which brings node and clang), acorn for its
-# JavaScript minifier, Python to serve the site.
-web_packages=(emscripten node-acorn python3)
+# JavaScript minifier, Python to serve the site; no Qt and no g++.
+web_packages=(cmake ninja-build emscripten node-acorn python3)
 # The Windows program: MinGW-w64 for the program, the host's g++ for its icon;
 # no Qt. Its tests add Wine.
 windows_packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix)
@@ -48,7 +48,7 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-d
 
 case "$mode" in
 package) packages=("${build_packages[@]}" "${package_packages[@]}") ;;
-web) packages=("${build_packages[@]}" "${web_packages[@]}") ;;
+web) packages=("${web_packages[@]}") ;;
 windows) packages=("${windows_packages[@]}") ;;
 test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
 *) packages=("${build_packages[@]}") ;;

@@ -3,15 +3,20 @@
     SPDX-License-Identifier: MIT
 */
 
-// The Windows icon from the icon's XPM sources, with nothing but the C++
-// standard library, so that a build for Windows needs no toolkit on the host:
-//   trafocalc_ico_export OUT.ico A.xpm [B.xpm ...]
-// writes one PNG image for each side Windows asks for (16, 24, 32, 48 and
-// 256 pixels), each the source whose whole-number enlargement fills it best,
-// enlarged without smoothing and centred, by the same rule as the window's
-// icon engine and the desktop's PNG files.
+// The icon's files, made from its XPM sources with nothing but the C++
+// standard library, so that no build needs a toolkit for them (the browser
+// edition runs this under node, the Windows build on the host):
+//   trafocalc_icon_files OUTDIR A.xpm [B.xpm ...]
+// writes OUTDIR/trafocalc-NxN.png for every side desktops, software centres,
+// dense screens and web app manifests want, OUTDIR/trafocalc.svg (the largest
+// source, one square per pixel) and OUTDIR/trafocalc.ico (16, 24, 32, 48 and
+// 256 pixels, the sides Windows asks for). Each image is the source whose
+// whole-number enlargement fills it best, enlarged without smoothing and
+// centred: the rule of the window's icon engine, so every file shows its
+// pixels.
 #include "../IconEnlargement.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +29,8 @@
 
 namespace {
 
-constexpr int Sides[] = {16, 24, 32, 48, 256};
+constexpr int PngSides[] = {16, 32, 48, 64, 128, 192, 256, 512};
+constexpr int IcoSides[] = {16, 24, 32, 48, 256};
 
 struct Image {
     int side = 0;
@@ -210,28 +216,7 @@ void Chunk(std::string& png, const char* type, const std::string& data) {
     PutBe(png, Crc32(png, start));
 }
 
-// An 8-bit RGBA PNG; each row filtered "up" where it repeats the row above,
-// "sub" elsewhere, so that both become runs of zeros.
-std::string Png(const Image& image) {
-    std::string raw;
-    const std::size_t stride = std::size_t(image.side) * 4;
-    std::string previous;
-    for (int y = 0; y < image.side; ++y) {
-        std::string row;
-        for (int x = 0; x < image.side; ++x) {
-            PutBe(row, image.rgba[std::size_t(y * image.side + x)]);
-        }
-        if (y > 0 && row == previous) {
-            raw += char(2);
-            raw.append(stride, char(0));
-        } else {
-            raw += char(1);
-            for (std::size_t i = 0; i < stride; ++i) {
-                raw += char(std::uint8_t(row[i] - (i >= 4 ? row[i - 4] : 0)));
-            }
-        }
-        previous = row;
-    }
+std::string Zlib(const std::string& raw) {
     std::uint32_t a = 1, b = 0; // Adler-32 of the uncompressed data
     for (char c : raw) {
         a = (a + std::uint8_t(c)) % 65521;
@@ -240,24 +225,103 @@ std::string Png(const Image& image) {
     std::string zlib = "\x78\x01";
     zlib += Deflater().Compress(raw);
     PutBe(zlib, b << 16 | a);
+    return zlib;
+}
+
+// Rows of `bytesPerPixel`-byte pixels, each filtered "up" where it repeats the
+// row above and "sub" elsewhere, so that both become runs of zeros.
+std::string Filtered(const std::vector<std::string>& rows, std::size_t bytesPerPixel) {
+    std::string raw;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const std::string& row = rows[y];
+        if (y > 0 && row == rows[y - 1]) {
+            raw += char(2);
+            raw.append(row.size(), char(0));
+        } else {
+            raw += char(1);
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                raw +=
+                    char(std::uint8_t(row[i] - (i >= bytesPerPixel ? row[i - bytesPerPixel] : 0)));
+            }
+        }
+    }
+    return raw;
+}
+
+std::string Png(const Image& image, bool indexed) {
+    // Indexed where the colours fit a palette: far smaller files, for the
+    // page above all; Windows' icon entries stay RGBA, as it expects.
+    std::vector<std::uint32_t> palette;
+    for (std::uint32_t pixel : image.rgba) {
+        if (std::find(palette.begin(), palette.end(), pixel) == palette.end()) {
+            palette.push_back(pixel);
+        }
+    }
+    indexed = indexed && palette.size() <= 256;
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.side; ++y) {
+        std::string row;
+        for (int x = 0; x < image.side; ++x) {
+            const std::uint32_t pixel = image.rgba[std::size_t(y * image.side + x)];
+            if (indexed) {
+                row += char(std::find(palette.begin(), palette.end(), pixel) - palette.begin());
+            } else {
+                PutBe(row, pixel);
+            }
+        }
+        rows.push_back(row);
+    }
 
     std::string header;
     PutBe(header, std::uint32_t(image.side));
     PutBe(header, std::uint32_t(image.side));
-    header += "\x08\x06"; // 8 bits per channel, RGBA
+    header += indexed ? "\x08\x03" : "\x08\x06"; // 8 bits: palette, or RGBA
     header.append(3, char(0));
     std::string png = "\x89PNG\r\n\x1a\n";
     Chunk(png, "IHDR", header);
-    Chunk(png, "IDAT", zlib);
+    if (indexed) {
+        std::string colours, alphas;
+        for (std::uint32_t entry : palette) {
+            colours += char(entry >> 24);
+            colours += char(entry >> 16);
+            colours += char(entry >> 8);
+            alphas += char(entry);
+        }
+        Chunk(png, "PLTE", colours);
+        Chunk(png, "tRNS", alphas);
+    }
+    Chunk(png, "IDAT", Zlib(Filtered(rows, indexed ? 1 : 4)));
     Chunk(png, "IEND", "");
     return png;
+}
+
+// A scalable icon: one square per pixel of the image, drawn with crisp edges.
+std::string Svg(const Image& image) {
+    const std::string side = std::to_string(image.side);
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + side + "\" height=\"" +
+                      side + "\" viewBox=\"0 0 " + side + ' ' + side +
+                      "\" shape-rendering=\"crispEdges\">\n";
+    for (int y = 0; y < image.side; ++y) {
+        for (int x = 0; x < image.side; ++x) {
+            const std::uint32_t pixel = image.rgba[std::size_t(y * image.side + x)];
+            if ((pixel & 0xFF) == 0) {
+                continue;
+            }
+            char colour[8];
+            std::snprintf(colour, sizeof colour, "#%06x", unsigned(pixel >> 8));
+            svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                   "\" width=\"1\" height=\"1\" fill=\"" + colour + "\"/>\n";
+        }
+    }
+    svg += "</svg>\n";
+    return svg;
 }
 
 // An icon file whose entries are PNG images, as Windows has read since Vista.
 std::string Ico(const std::vector<Image>& images) {
     std::vector<std::string> pngs;
     for (const Image& image : images) {
-        pngs.push_back(Png(image));
+        pngs.push_back(Png(image, false));
     }
     std::string ico;
     PutLe(ico, 0, 2);
@@ -282,9 +346,15 @@ std::string Ico(const std::vector<Image>& images) {
 
 } // namespace
 
+bool Write(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s OUT.ico ICON.xpm...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTDIR ICON.xpm...\n", argv[0]);
         return 2;
     }
     std::vector<Image> sources;
@@ -296,15 +366,24 @@ int main(int argc, char* argv[]) {
         }
         sources.push_back(image);
     }
-    std::vector<Image> images;
-    for (int side : Sides) {
-        images.push_back(Enlarged(sources, side));
+    const std::string dir = argv[1];
+    bool written = true;
+    for (int side : PngSides) {
+        const std::string name = std::to_string(side) + 'x' + std::to_string(side);
+        written = written &&
+                  Write(dir + "/trafocalc-" + name + ".png", Png(Enlarged(sources, side), true));
     }
-    const std::string ico = Ico(images);
-    std::ofstream out(argv[1], std::ios::binary);
-    out.write(ico.data(), std::streamsize(ico.size()));
-    if (!out.flush()) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    const auto largest =
+        std::max_element(sources.begin(), sources.end(),
+                         [](const Image& a, const Image& b) { return a.side < b.side; });
+    written = written && Write(dir + "/trafocalc.svg", Svg(*largest));
+    std::vector<Image> icoImages;
+    for (int side : IcoSides) {
+        icoImages.push_back(Enlarged(sources, side));
+    }
+    written = written && Write(dir + "/trafocalc.ico", Ico(icoImages));
+    if (!written) {
+        std::fprintf(stderr, "cannot write to %s\n", argv[1]);
         return 1;
     }
     return 0;
