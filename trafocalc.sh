@@ -44,13 +44,19 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-d
     lintian devscripts man-db reuse git
     weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi orca locales
     "${web_packages[@]}" googletest chromium chromium-driver python3-selenium
+    firefox-esr webkit2gtk-driver
     "${windows_packages[@]}" wine wine64 fonts-wine)
 
 case "$mode" in
 package) packages=("${build_packages[@]}" "${package_packages[@]}") ;;
 web) packages=("${web_packages[@]}") ;;
 windows) packages=("${windows_packages[@]}") ;;
-test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+test)
+    packages=("${build_packages[@]}" "${test_packages[@]}")
+    # npm for the browser tests' pinned tools, unless a Node.js that brings
+    # its own npm is installed (its package conflicts with Debian's npm).
+    command -v npm >/dev/null || packages+=(npm)
+    ;;
 *) packages=("${build_packages[@]}") ;;
 esac
 

@@ -71,4 +71,27 @@ std::vector<std::size_t> Form1Layout::FocusOrder() {
     return order;
 }
 
+std::vector<std::size_t> Form1Layout::ReadingOrder() {
+    const std::span<const ControlLayout> controls = trafocalc::Controls;
+    std::vector<std::vector<std::size_t>> runs(controls.size());
+    std::vector<std::size_t> order;
+    std::vector<std::size_t> pending;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind == ControlKind::Frame) {
+            order.push_back(i);
+            continue;
+        }
+        pending.push_back(i);
+        if (TakesFocus(controls[i].kind)) {
+            runs[i] = std::move(pending);
+            pending.clear();
+        }
+    }
+    for (std::size_t focusable : FocusOrder()) {
+        order.insert(order.end(), runs[focusable].begin(), runs[focusable].end());
+    }
+    order.insert(order.end(), pending.begin(), pending.end());
+    return order;
+}
+
 } // namespace trafocalc

@@ -43,6 +43,12 @@ public:
     static std::span<const ControlLayout> Controls();
     // Indexes into Controls() of the controls that take the focus, by tab index.
     static std::vector<std::size_t> FocusOrder();
+    // Indexes into Controls() in the order a front end puts them in the window
+    // or the document: the frames, then each control that takes the focus, in
+    // focus order, right after the labels that precede it in the table, then
+    // the last labels. Screen readers name a control by the label before it,
+    // and the document's order is its focus order.
+    static std::vector<std::size_t> ReadingOrder();
 
     static bool IsLabel(ControlKind kind) {
         return kind == ControlKind::Label || kind == ControlKind::CentredLabel ||

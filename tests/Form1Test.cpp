@@ -5,11 +5,14 @@
 
 #include "Form1.h"
 #include "Form1Controls.h"
+#include "Form1Layout.h"
 #include "InputLists.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -283,6 +286,42 @@ TEST(FillInputLists, ItemsCountersAndEdges) {
     const auto& load = items[2];
     EXPECT_EQ(std::count(load.begin(), load.end(), "1"), 1);
     EXPECT_EQ(DefaultIndexes, (std::array<int, 5>{138, 21, 9, 13, 1}));
+}
+
+// Where the focus goes is where a front end puts its controls, and a screen
+// reader names a control by what comes just before it: every row once, the
+// controls that take the focus in focus order, each list right after its
+// caption and each result box right after a label of its own frame.
+TEST(Form1Layout, ReadingOrderIsFocusOrderWithEachControlAfterItsLabel) {
+    const auto controls = Form1Layout::Controls();
+    const std::vector<std::size_t> order = Form1Layout::ReadingOrder();
+    std::vector<std::size_t> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::size_t> rows(controls.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i] = i;
+    }
+    EXPECT_EQ(sorted, rows);
+
+    std::vector<std::size_t> focusables;
+    std::copy_if(order.begin(), order.end(), std::back_inserter(focusables),
+                 [&](std::size_t i) { return Form1Layout::TakesFocus(controls[i].kind); });
+    EXPECT_EQ(focusables, Form1Layout::FocusOrder());
+
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        const ControlLayout& c = controls[order[at]];
+        if (!Form1Layout::TakesFocus(c.kind)) {
+            continue;
+        }
+        ASSERT_GT(at, 0U) << c.name;
+        const ControlLayout& before = controls[order[at - 1]];
+        EXPECT_TRUE(Form1Layout::IsLabel(before.kind)) << c.name << " after " << before.name;
+        EXPECT_EQ(before.frame, c.frame) << c.name << " after " << before.name;
+        if (c.kind == ControlKind::List) {
+            EXPECT_EQ(Form1Layout::ListNamedBy(before), c.number)
+                << c.name << " after " << before.name;
+        }
+    }
 }
 
 } // namespace

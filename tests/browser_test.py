@@ -34,7 +34,7 @@ CSP = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'no
        "base-uri 'none'; form-action 'none'")
 
 DEFAULT_CASE = ["2484", "0,39", "135", "0,48", "4,3"]
-# Tab goes from Combo1 through the others by tab index; past Text1 it leaves the
+# Tab goes from Combo1 through the others in the window's order; past Text1 it leaves the
 # page for the browser's own controls ("": no element of the page), then comes
 # back to Combo1.
 FOCUS_ORDER = ["Combo2", "Combo3", "Combo4", "Combo5", "Text2", "Text3", "Text4", "Text5",
@@ -241,7 +241,7 @@ def keys_and_boxes(driver):
             driver.switch_to.active_element.send_keys(Keys.TAB)
             order.append(focused(driver))
         return order == FOCUS_ORDER, order
-    check("Tab follows the tab index", tab_order)
+    check("Tab follows the window's order, which is the document's", tab_order)
 
     def unchanged():
         text2 = driver.find_element("id", "Text2")

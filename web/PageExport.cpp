@@ -7,11 +7,12 @@
 // that the frames and captions show before the WebAssembly arrives:
 //   trafocalc_page_export OUTDIR page.css VERSION
 // writes OUTDIR/index.html, the controls with their names as ids, in the
-// table's order; OUTDIR/trafocalc.css, page.css followed by one rule a control
+// window's order; OUTDIR/trafocalc.css, page.css followed by one rule a control
 // placing it at its twips (scaled by --twip, which the glue module fits to the
 // font); and OUTDIR/trafocalc.webmanifest, which makes the page installable.
 #include "Form1Layout.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -52,17 +53,6 @@ std::string Fit(int width, int height) {
     return " data-fit=\"" + std::to_string(width) + ' ' + std::to_string(height) + '"';
 }
 
-// The place in the focus order, from 1, of each control that takes the focus
-// (0 for the others), by its index in the layout table.
-std::vector<int> TabPositions() {
-    std::vector<int> positions(Form1Layout::Controls().size(), 0);
-    const std::vector<std::size_t> order = Form1Layout::FocusOrder();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        positions[order[i]] = static_cast<int>(i) + 1;
-    }
-    return positions;
-}
-
 // The unit in words, read by screen readers after the name, as on the desktop.
 std::string Description(const ControlLayout& c) {
     if (*c.unit == '\0') {
@@ -78,7 +68,7 @@ std::string Unit(const ControlLayout& c) {
     return std::string("<span id=\"") + c.name + "-unit\" hidden>" + Escaped(c.unit) + "</span>";
 }
 
-std::string Control(const ControlLayout& c, int tabPosition) {
+std::string Control(const ControlLayout& c) {
     const std::string id = std::string(" id=\"") + c.name + '"';
     switch (c.kind) {
     case ControlKind::Frame:
@@ -97,13 +87,12 @@ std::string Control(const ControlLayout& c, int tabPosition) {
     }
     case ControlKind::List:
         // Combo1 has the focus when the page opens, as in the window.
-        return std::string("<select") + id + " tabindex=\"" + std::to_string(tabPosition) + '"' +
-               (tabPosition == 1 ? " autofocus" : "") + Description(c) + "></select>" + Unit(c);
+        return std::string("<select") + id + (c.number == 1 ? " autofocus" : "") + Description(c) +
+               "></select>" + Unit(c);
     case ControlKind::ResultBox:
-        return std::string("<input") + id + " type=\"text\" readonly tabindex=\"" +
-               std::to_string(tabPosition) + "\" value=\"" + Escaped(c.caption) +
-               "\" aria-label=\"" + Escaped(c.accessibleName) + '"' + Description(c) +
-               " autocomplete=\"off\" spellcheck=\"false\">" + Unit(c);
+        return std::string("<input") + id + " type=\"text\" readonly value=\"" +
+               Escaped(c.caption) + "\" aria-label=\"" + Escaped(c.accessibleName) + '"' +
+               Description(c) + " autocomplete=\"off\" spellcheck=\"false\">" + Unit(c);
     }
     return {};
 }
@@ -128,15 +117,18 @@ std::string Page(const std::string& version) {
 <link rel="manifest" href="trafocalc.webmanifest">
 <link rel="stylesheet" href="trafocalc.css">
 <link rel="modulepreload" href="trafocalc-core.js">
-<link rel="preload" href="trafocalc-core.wasm" as="fetch" type="application/wasm" crossorigin>
 <script type="module" src="trafocalc.js"></script>
 </head>
 <body>
+<div id="window">
+<header><h1><img src="icons/trafocalc.svg" alt="" width="16" height="16">)"
+         << Escaped(Form1Layout::Caption) << R"(</h1></header>
 <main id="Form1">
 )";
-    // Each frame, then the controls in it, in the table's order.
+    // Each frame, then the controls in it, in the window's order: the focus
+    // follows the document, and each control comes after its caption.
     const auto controls = Form1Layout::Controls();
-    const std::vector<int> tabPositions = TabPositions();
+    const std::vector<std::size_t> order = Form1Layout::ReadingOrder();
     for (const ControlLayout& frame : controls) {
         if (frame.kind != ControlKind::Frame) {
             continue;
@@ -144,20 +136,86 @@ std::string Page(const std::string& version) {
         // The caption must fit above the first row, which starts at 240.
         html << "<fieldset id=\"" << frame.name << "\"><legend" << Fit(frame.width, 240) << '>'
              << Escaped(frame.caption) << "</legend>\n";
-        for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t i : order) {
             if (controls[i].kind != ControlKind::Frame && controls[i].frame == frame.number) {
-                html << Control(controls[i], tabPositions[i]) << '\n';
+                html << Control(controls[i]) << '\n';
             }
         }
         html << "</fieldset>\n";
     }
     html << R"(<noscript><p>Для расчёта в браузере нужен JavaScript.</p></noscript>
 </main>
+</div>
 <div id="fontProbe" aria-hidden="true"></div>
 </body>
 </html>
 )";
     return html.str();
+}
+
+bool SideBySide(const ControlLayout& a, const ControlLayout& b) {
+    return a.top < b.top + b.height && b.top < a.top + a.height;
+}
+
+// Each control's place in the one-column layout of a narrow screen, as
+// "row / columns" of its frame's grid: the captions of a list or box each on
+// a row of their own above it, its unit beside it, a heading across.
+std::vector<std::string> NarrowPlaces() {
+    const auto controls = Form1Layout::Controls();
+    std::vector<std::string> places(controls.size());
+    struct Line {
+        int top;
+        std::size_t control;
+    };
+    for (const ControlLayout& frame : controls) {
+        if (frame.kind != ControlKind::Frame) {
+            continue;
+        }
+        std::vector<Line> lines;
+        std::vector<std::size_t> owner(controls.size(), controls.size());
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].frame == frame.number && Form1Layout::TakesFocus(controls[i].kind)) {
+                lines.push_back({controls[i].top, i});
+                for (std::size_t j = 0; j < controls.size(); ++j) {
+                    const ControlLayout& l = controls[j];
+                    if (l.frame == frame.number && Form1Layout::IsLabel(l.kind) &&
+                        l.kind != ControlKind::CentredLabel && owner[j] == controls.size() &&
+                        SideBySide(l, controls[i])) {
+                        owner[j] = i;
+                    }
+                }
+            }
+        }
+        for (std::size_t j = 0; j < controls.size(); ++j) {
+            if (controls[j].frame == frame.number && Form1Layout::IsLabel(controls[j].kind) &&
+                owner[j] == controls.size()) {
+                lines.push_back({controls[j].top, j});
+            }
+        }
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const Line& a, const Line& b) { return a.top < b.top; });
+        int row = 1;
+        for (const Line& line : lines) {
+            if (!Form1Layout::TakesFocus(controls[line.control].kind)) {
+                places[line.control] = std::to_string(row++) + " / 1 / auto / -1";
+                continue;
+            }
+            // The table lists a line's captions top to bottom, then left to right.
+            for (std::size_t j = 0; j < controls.size(); ++j) {
+                if (owner[j] == line.control && controls[j].left < controls[line.control].left) {
+                    places[j] = std::to_string(row++) + " / 1 / auto / -1";
+                }
+            }
+            places[line.control] = std::to_string(row) + " / 1";
+            for (std::size_t j = 0; j < controls.size(); ++j) {
+                if (owner[j] == line.control && controls[j].left > controls[line.control].left) {
+                    places[j] = std::to_string(row) + " / 2";
+                }
+            }
+            ++row;
+        }
+    }
+    return places;
 }
 
 std::string Twips(int twips) {
@@ -166,12 +224,17 @@ std::string Twips(int twips) {
 
 std::string Positions() {
     std::ostringstream css;
-    css << "\n/* Generated from the layout table: each control at its twips. */\n"
+    css << "\n/* Generated from the layout table: each control at its twips, and its\n"
+           "   place in the one column of a narrow screen. */\n"
         << "#Form1 { width: " << Twips(Form1Layout::ClientWidth)
         << "; height: " << Twips(Form1Layout::ClientHeight) << "; }\n";
-    for (const ControlLayout& c : Form1Layout::Controls()) {
+    const auto controls = Form1Layout::Controls();
+    const std::vector<std::string> narrow = NarrowPlaces();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlLayout& c = controls[i];
         css << '#' << c.name << " { left: " << Twips(c.left) << "; top: " << Twips(c.top)
-            << "; width: " << Twips(c.width) << "; height: " << Twips(c.height) << "; }\n";
+            << "; width: " << Twips(c.width) << "; height: " << Twips(c.height) << ';'
+            << (narrow[i].empty() ? "" : " --narrow: " + narrow[i] + ';') << " }\n";
     }
     return css.str();
 }

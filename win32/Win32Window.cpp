@@ -40,35 +40,6 @@ std::string LocaleSeparator() {
         length > 1 ? Win32Controls::Utf8(std::wstring_view(buffer, std::size_t(length - 1))) : "");
 }
 
-// The rows of the layout table in the order their windows are made. Windows
-// takes both the Tab order and a control's name for screen readers from that
-// order: Tab goes through the controls in it, and a list or box is named by
-// the label just before it. So each control that takes the focus comes, in
-// focus order, right after the labels that precede it in the table; the
-// frames come first, as in a dialog template, and the last labels last.
-std::vector<std::size_t> CreationOrder() {
-    const auto controls = Form1Layout::Controls();
-    std::vector<std::vector<std::size_t>> runs(controls.size());
-    std::vector<std::size_t> order;
-    std::vector<std::size_t> pending;
-    for (const ControlLayout& control : controls) {
-        if (control.kind == ControlKind::Frame) {
-            order.push_back(Row(control));
-        } else if (Form1Layout::TakesFocus(control.kind)) {
-            pending.push_back(Row(control));
-            runs[Row(control)] = pending;
-            pending.clear();
-        } else {
-            pending.push_back(Row(control));
-        }
-    }
-    for (std::size_t focusable : Form1Layout::FocusOrder()) {
-        order.insert(order.end(), runs[focusable].begin(), runs[focusable].end());
-    }
-    order.insert(order.end(), pending.begin(), pending.end());
-    return order;
-}
-
 SIZE TextSize(HDC dc, const char* utf8) {
     const std::wstring text = Win32Controls::Wide(utf8);
     SIZE size{0, 0};
@@ -219,7 +190,9 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 void Win32Window::CreateControls() {
     const auto controls = Form1Layout::Controls();
-    for (std::size_t row : CreationOrder()) {
+    // Windows takes both the Tab order and a control's name for screen readers
+    // from the order the windows are made in.
+    for (std::size_t row : Form1Layout::ReadingOrder()) {
         const ControlLayout& control = controls[row];
         const wchar_t* windowClass = WC_STATICW;
         DWORD style = WS_CHILD | WS_VISIBLE;
