@@ -11,9 +11,11 @@ Ends with "N passed, M failed".
 """
 import os
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
+import time
 import urllib.request
 
 SERVE = sys.argv[1]
@@ -60,7 +62,8 @@ for name, data in [("index.html", b"<!doctype html><title>t</title>"),
     with open(os.path.join(site, name), "wb") as f:
         f.write(data)
 
-server = subprocess.Popen([sys.executable, SERVE, site, "0"], stdout=subprocess.PIPE, text=True)
+server = subprocess.Popen([sys.executable, SERVE, site, "0"], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True)
 try:
     url = server.stdout.readline().strip()
     port = int(url.rsplit(":", 1)[1].strip("/"))
@@ -79,9 +82,19 @@ try:
     check("and one line that names the port and what to do",
           len(err.splitlines()) == 1 and str(port) in err and "in use" in err
           and "Traceback" not in err, err)
+
+    # A browser that leaves a page mid-request resets its connection.
+    client = socket.create_connection(("127.0.0.1", port))
+    client.sendall(b"GET /index.html HTTP/1.1\r\nHost: x")
+    client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    client.close()
+    time.sleep(0.3)
+    with urllib.request.urlopen(url + "index.html") as response:
+        check("after a reset connection it still serves", response.status == 200, response.status)
 finally:
     server.terminate()
-    server.wait()
+    _, server_err = server.communicate()
+check("a reset connection prints no traceback", "Traceback" not in server_err, server_err)
 
 # Ports below 1024 are root's unless the system says otherwise.
 with open("/proc/sys/net/ipv4/ip_unprivileged_port_start") as f:

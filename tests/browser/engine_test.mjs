@@ -207,12 +207,44 @@ class WebKitPage extends WebDriverPage {
   }
 
   // The window's size is the page's plus what the window adds. MiniBrowser's
-  // window is never narrower than its header bar (about 445 px), which is
-  // still a phone's layout.
+  // window is never narrower than its header bar (about 445 px): a phone's
+  // width is then a frame of that size, on a blank page, with the page in it.
   async viewport(width, height) {
+    if (this.framed) {
+      await this.call('POST', '/frame', { id: null });
+      await this.goto(this.framed.url);
+      this.framed = null;
+    }
     await this.call('POST', '/window/rect', { width, height });
-    const [w, h] = await this.eval('() => [innerWidth, innerHeight]');
+    const [w, h] = await this.eval(() => [innerWidth, innerHeight]);
     await this.call('POST', '/window/rect', { width: 2 * width - w, height: 2 * height - h });
+    if (await this.eval(() => innerWidth) === width) {
+      return;
+    }
+    const url = await this.eval(() => location.href);
+    await this.call('POST', '/window/rect', { width: 1000, height: 1200 });
+    await this.goto('about:blank');
+    await this.eval((src, w, h) => new Promise((done) => {
+      const frame = Object.assign(document.createElement('iframe'), { src, width: w, height: h });
+      frame.style.border = '0';
+      document.body.style.margin = '0';
+      frame.onload = done;
+      document.body.append(frame);
+    }), url, width, height);
+    const frame = await this.call('POST', '/element', { using: 'css selector', value: 'iframe' });
+    await this.call('POST', '/frame', { id: frame });
+    this.framed = { url, frame };
+    await until('the page in its frame', () => this.eval(ready));
+  }
+
+  async screenshot(file) {
+    if (!this.framed) {
+      return super.screenshot(file);
+    }
+    await this.call('POST', '/frame/parent', {});
+    const png = await this.call('GET', `/element/${Object.values(this.framed.frame)[0]}/screenshot`);
+    await this.call('POST', '/frame', { id: this.framed.frame });
+    fs.writeFileSync(file, Buffer.from(png, 'base64'));
   }
 
   // WebDriver gives no console of WebKit's: errors and CSP violations are
@@ -453,26 +485,25 @@ async function main() {
       await axe(page, 900);
       await shot(page, 'desktop');
 
-      for (const [width, height] of [[360, 740], [412, 915]]) {
-        await page.viewport(width, height);
-        await sleep(300);
-        const [shown] = await page.eval(() => [innerWidth]);
-        await check(`at ${width} px (${shown} shown): one column that fits, 44 px controls 8 px apart, 16 px text, units beside`,
-          async () => {
-            const found = await page.eval(phoneLayout);
-            return [found.scroll <= 0 && !found.short.length && !found.tight &&
-              !found.small.length && !found.apart.length && found.column &&
-              (shown === width || engine === 'webkit'), found];
-          });
-        await axe(page, width);
-        await shot(page, `${width}x${height}-light`);
-      }
-
       await check('no error and no CSP violation from the page', async () => {
         const trouble = [...await page.eval(() => window.trafocalcTrouble), ...await page.errors()]
           .filter((t) => !t.includes('window.injected') && !/inline|script-src/.test(t));
         return [trouble.length === 0, trouble];
       });
+
+      for (const [width, height] of [[360, 740], [412, 915]]) {
+        await page.viewport(width, height);
+        await sleep(300);
+        const [shown] = await page.eval(() => [innerWidth]);
+        await check(`at ${width} px: one column that fits, 44 px controls 8 px apart, 16 px text, units beside`,
+          async () => {
+            const found = await page.eval(phoneLayout);
+            return [found.scroll <= 0 && !found.short.length && !found.tight &&
+              !found.small.length && !found.apart.length && found.column && shown === width, { shown, ...found }];
+          });
+        await axe(page, width);
+        await shot(page, `${width}x${height}-light`);
+      }
 
       await page.viewport(900, 700);
       await check('offline, the page reloads and recalculates', async () => {
