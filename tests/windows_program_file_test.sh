@@ -1,0 +1,34 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
+# trafocalc.exe as a Windows user receives it: one file under 1 MB once
+# stripped, importing only Windows' own DLLs, with ASLR (high-entropy) and DEP.
+#   windows_program_file_test.sh EXE OBJDUMP STRIP
+set -u
+exe=$1 objdump=$2 strip=$3
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failed=0
+check() { # name ok detail
+    if [ "$2" = 1 ]; then echo "PASS  $1"; else echo "FAIL  $1: $3"; failed=1; fi
+}
+
+"$strip" -o "$tmp/trafocalc.exe" "$exe"
+size=$(stat -c %s "$tmp/trafocalc.exe")
+check "stripped, it is under 1 MB" "$([ "$size" -lt 1048576 ] && echo 1)" "$size bytes"
+
+"$objdump" -p "$exe" >"$tmp/headers"
+# DLLs every Windows 10 and 11 has; names compared without case.
+extra=$(sed -n 's/^\tDLL Name: //p' "$tmp/headers" | tr 'a-z' 'A-Z' |
+    grep -vxE 'ADVAPI32\.DLL|COMCTL32\.DLL|GDI32\.DLL|KERNEL32\.DLL|MSVCRT\.DLL|OLE32\.DLL|OLEAUT32\.DLL|USER32\.DLL')
+check "it imports only Windows' own DLLs" "$([ -z "$extra" ] && echo 1)" "$extra"
+grep -q 'DLL Name: KERNEL32' "$tmp/headers"
+check "the import table was read" "$([ $? = 0 ] && echo 1)" "no KERNEL32 in the headers"
+
+flags=$(sed -n 's/^DllCharacteristics[[:space:]]*\([0-9a-fA-F]*\).*/\1/p' "$tmp/headers")
+for bit in 0020:HIGH_ENTROPY_VA 0040:DYNAMIC_BASE 0100:NX_COMPAT; do
+    value=${bit%%:*} name=${bit#*:}
+    check "DllCharacteristics has $name" \
+        "$([ $((0x${flags:-0} & 0x$value)) -ne 0 ] && echo 1)" "0x$flags"
+done
+exit $failed
