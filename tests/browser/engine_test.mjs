@@ -222,7 +222,7 @@ class WebKitPage extends WebDriverPage {
       return;
     }
     const url = await this.eval(() => location.href);
-    await this.call('POST', '/window/rect', { width: 1000, height: 1200 });
+    await this.call('POST', '/window/rect', { width: width + 200, height: height + 200 });
     await this.goto('about:blank');
     await this.eval((src, w, h) => new Promise((done) => {
       const frame = Object.assign(document.createElement('iframe'), { src, width: w, height: h });
@@ -233,18 +233,17 @@ class WebKitPage extends WebDriverPage {
     }), url, width, height);
     const frame = await this.call('POST', '/element', { using: 'css selector', value: 'iframe' });
     await this.call('POST', '/frame', { id: frame });
-    this.framed = { url, frame };
+    this.framed = { url, frame, width, height };
     await until('the page in its frame', () => this.eval(ready));
   }
 
+  // Of the frame: the blank page's viewport cut to the frame's size.
   async screenshot(file) {
-    if (!this.framed) {
-      return super.screenshot(file);
+    await super.screenshot(file);
+    if (this.framed) {
+      spawnSync('convert', [file, '-crop', `${this.framed.width}x${this.framed.height}+0+0`,
+        '+repage', file]);
     }
-    await this.call('POST', '/frame/parent', {});
-    const png = await this.call('GET', `/element/${Object.values(this.framed.frame)[0]}/screenshot`);
-    await this.call('POST', '/frame', { id: this.framed.frame });
-    fs.writeFileSync(file, Buffer.from(png, 'base64'));
   }
 
   // WebDriver gives no console of WebKit's: errors and CSP violations are
