@@ -1,0 +1,46 @@
+#!/bin/bash
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
+# What a README command costs the first time on a fresh Debian 12: makes a
+# minimal root with debootstrap, clones this checkout into it, runs
+# ./trafocalc.sh MODE there (as root, or as USER through sudo), and prints
+# apt's download, the disk the root grew by, and the time it took.
+#   sudo bench/first_run.sh ROOT_DIR run|test|package|windows|web [USER]
+# The web mode serves until interrupted: it is stopped once it prints the
+# site's address. Needs root and debootstrap; ROOT_DIR must not exist.
+set -euo pipefail
+root=$(realpath -m "$1") mode=$2 user=${3:-}
+src=$(cd "$(dirname "$0")/.." && pwd)
+debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >/dev/null
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+for d in proc sys dev dev/pts dev/shm; do mount --bind "/$d" "$root/$d"; done
+trap 'for d in dev/shm dev/pts dev sys proc; do umount "$root/$d"; done' EXIT
+run=(bash -c "cd /src && ./trafocalc.sh $mode")
+if [ -n "$user" ]; then
+    chroot "$root" bash -c "apt-get update -q && apt-get install -y -q sudo" >/dev/null
+    chroot "$root" useradd -m -G sudo "$user"
+    echo "$user ALL=(ALL) NOPASSWD:ALL" >"$root/etc/sudoers.d/$user"
+    run=(su - "$user" -c "cd /src && ./trafocalc.sh $mode")
+fi
+git clone -q "$src" "$root/src"
+[ -z "$user" ] || chroot "$root" chown -R "$user" /src
+before=$(du -sxk "$root" | cut -f1)
+start=$(date +%s)
+log=$root/first_run.log
+if [ "$mode" = web ]; then
+    chroot "$root" "${run[@]}" >"$log" 2>&1 &
+    until grep -q '^http://127.0.0.1' "$log" 2>/dev/null; do sleep 1; done
+    end=$(date +%s)
+    for pid in $(pgrep -f serve.py); do
+        [ "$(readlink "/proc/$pid/root")" != "$root" ] || kill "$pid"
+    done
+    wait || true
+    status=0
+else
+    status=0
+    chroot "$root" "${run[@]}" >"$log" 2>&1 || status=$?
+    end=$(date +%s)
+fi
+after=$(du -sxk "$root" | cut -f1)
+grep -E '^(Need to get|After this operation)' "$log" || true
+echo "exit status $status; the root grew by $(((after - before) / 1024)) MB; $((end - start)) s"
