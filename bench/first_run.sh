@@ -13,8 +13,11 @@ root=$(realpath -m "$1") mode=$2 user=${3:-}
 src=$(cd "$(dirname "$0")/.." && pwd)
 debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >/dev/null
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The root a mount point of its own, as / is on a machine: tools that make
+# namespaces (unshare --mount-proc) need it.
+mount --bind "$root" "$root"
 for d in proc sys dev dev/pts dev/shm; do mount --bind "/$d" "$root/$d"; done
-trap 'for d in dev/shm dev/pts dev sys proc; do umount "$root/$d"; done' EXIT
+trap 'for d in dev/shm dev/pts dev sys proc ""; do umount "$root/$d"; done' EXIT
 run=(bash -c "cd /src && ./trafocalc.sh $mode")
 if [ -n "$user" ]; then
     chroot "$root" bash -c "apt-get update -q && apt-get install -y -q sudo" >/dev/null
