@@ -18,12 +18,20 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount --bind "$root" "$root"
 for d in proc sys dev dev/pts dev/shm; do mount --bind "/$d" "$root/$d"; done
 trap 'for d in dev/shm dev/pts dev sys proc ""; do umount "$root/$d"; done' EXIT
-run=(bash -c "cd /src && ./trafocalc.sh $mode")
+# A network that needs a CA of its own (a proxy's) gives it to Node.js
+# through NODE_EXTRA_CA_CERTS: the root gets the same, for npm.
+ca=${NODE_EXTRA_CA_CERTS:-}
+if [ -f "$ca" ]; then
+    mkdir -p "$root$(dirname "$ca")"
+    cp "$ca" "$root$ca"
+fi
+command="cd /src && NODE_EXTRA_CA_CERTS=$ca ./trafocalc.sh $mode"
+run=(bash -c "$command")
 if [ -n "$user" ]; then
     chroot "$root" bash -c "apt-get update -q && apt-get install -y -q sudo" >/dev/null
     chroot "$root" useradd -m -G sudo "$user"
     echo "$user ALL=(ALL) NOPASSWD:ALL" >"$root/etc/sudoers.d/$user"
-    run=(su - "$user" -c "cd /src && ./trafocalc.sh $mode")
+    run=(su - "$user" -c "$command")
 fi
 git clone -q "$src" "$root/src"
 [ -z "$user" ] || chroot "$root" chown -R "$user" /src
