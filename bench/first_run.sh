@@ -20,10 +20,10 @@ for d in proc sys dev dev/pts dev/shm; do mount --bind "/$d" "$root/$d"; done
 trap 'for d in dev/shm dev/pts dev sys proc ""; do umount "$root/$d"; done' EXIT
 # A network that needs a CA of its own (a proxy's) gives it to Node.js
 # through NODE_EXTRA_CA_CERTS: the root gets the same, for npm.
-ca=${NODE_EXTRA_CA_CERTS:-}
-if [ -f "$ca" ]; then
-    mkdir -p "$root$(dirname "$ca")"
-    cp "$ca" "$root$ca"
+ca=
+if [ -f "${NODE_EXTRA_CA_CERTS:-}" ]; then
+    ca=/etc/first-run-extra-ca.crt
+    cp "$NODE_EXTRA_CA_CERTS" "$root$ca"
 fi
 command="cd /src && NODE_EXTRA_CA_CERTS=$ca ./trafocalc.sh $mode"
 run=(bash -c "$command")
