@@ -13,6 +13,12 @@ root=$(realpath -m "$1") mode=$2 user=${3:-}
 src=$(cd "$(dirname "$0")/.." && pwd)
 debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >/dev/null
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# As an installed Debian 12 has them: the security and stable updates.
+cat >"$root/etc/apt/sources.list" <<SOURCES
+deb http://deb.debian.org/debian bookworm main
+deb http://deb.debian.org/debian bookworm-updates main
+deb http://deb.debian.org/debian-security bookworm-security main
+SOURCES
 # The root a mount point of its own, as / is on a machine: tools that make
 # namespaces (unshare --mount-proc) need it.
 mount --bind "$root" "$root"
@@ -25,7 +31,7 @@ if [ -f "${NODE_EXTRA_CA_CERTS:-}" ]; then
     ca=/etc/first-run-extra-ca.crt
     cp "$NODE_EXTRA_CA_CERTS" "$root$ca"
 fi
-command="cd /src && NODE_EXTRA_CA_CERTS=$ca ./trafocalc.sh $mode"
+command="cd /src && ${ca:+NODE_EXTRA_CA_CERTS=$ca} ./trafocalc.sh $mode"
 run=(bash -c "$command")
 if [ -n "$user" ]; then
     chroot "$root" bash -c "apt-get update -q && apt-get install -y -q sudo" >/dev/null

@@ -300,8 +300,15 @@ headless: true,
     await this.page.keyboard.press('Enter');
   }
 
+  // An older Firefox ESR has no screen orientation override, which
+  // puppeteer sends along; the viewport is set all the same, and the phone
+  // checks read its width back.
   viewport(width, height) {
-    return this.page.setViewport({ width, height });
+    return this.page.setViewport({ width, height }).catch((error) => {
+      if (!String(error.message).includes('unknown command')) {
+        throw error;
+      }
+    });
   }
 
   screenshot(file) {
@@ -415,6 +422,9 @@ async function main() {
         return [same(shown, DEFAULT_CASE), shown];
       });
       await check('Combo1 has the focus', async () => {
+        // WebKit may give the autofocus a moment after the page is ready.
+        await until('the autofocus', () => page.eval(() => document.activeElement.id === 'Combo1'), 3)
+          .catch(() => {});
         const id = await page.eval(() => document.activeElement.id);
         return [id === 'Combo1', id];
       });
