@@ -340,24 +340,42 @@ function watch() {
   window.addEventListener('unhandledrejection', (e) => window.trafocalcTrouble.push(String(e.reason)));
 }
 
-// Each result box's border against the page behind it, as a contrast ratio.
-function borders() {
-  const luminance = (colour) => {
-    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map(Number).map((v) => {
-      const c = v / 255;
-      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-    });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-  };
+// Each result box's border as the engine paints it, against the page just
+// outside it: the contrast ratio of the most contrasting pixel column about
+// the box's left edge, halfway down (the computed style is not what a native
+// control paints). Pixels read from a screenshot with ImageMagick.
+async function paintedBorders(page, file) {
+  const where = () => page.eval(() => [1, 2, 3, 4, 5].map((n) => {
+    const r = document.getElementById(`Text${n}`).getBoundingClientRect();
+    return [Math.floor(r.left), Math.round((r.top + r.bottom) / 2)];
+  }));
+  // The same places before and after the screenshot: the layout had settled.
+  let rects = await where();
+  for (let tries = 0; tries < 10; tries++) {
+    await page.screenshot(file);
+    const after = await where();
+    if (same(after, rects)) {
+      break;
+    }
+    rects = after;
+    await sleep(200);
+  }
+  const points = rects.flatMap(([x, y]) => [-4, -2, -1, 0, 1, 2].map((dx) => [x + dx, y]));
+  const format = points.map(([x, y]) => ['r', 'g', 'b']
+    .map((c) => `%[fx:round(255*p{${x},${y}}.${c})]`).join(',')).join(' ');
+  const read = spawnSync('convert', [file, '-format', format, 'info:'], { encoding: 'utf8' });
+  const colours = read.stdout.trim().split(' ').map((rgb) => rgb.split(',').map(Number));
+  const luminance = (rgb) => rgb.map((v) => {
+    const c = v / 255;
+    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  }).reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
   const contrast = (a, b) => {
     const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
     return (hi + 0.05) / (lo + 0.05);
   };
-  const page = getComputedStyle(document.body).backgroundColor;
-  return [1, 2, 3, 4, 5].map((n) => {
-    const style = getComputedStyle(document.getElementById(`Text${n}`));
-    return [style.borderTopStyle, parseFloat(style.borderTopWidth),
-      Math.round(contrast(style.borderTopColor, page) * 100) / 100];
+  return rects.map((_, i) => {
+    const [outside, ...edge] = colours.slice(6 * i, 6 * i + 6);
+    return Math.round(Math.max(...edge.map((pixel) => contrast(pixel, outside))) * 100) / 100;
   });
 }
 
@@ -466,9 +484,9 @@ async function main() {
           return [ring[0] === 'Text1' && ring[1] !== 'none' && ring[2] >= 1, ring];
         });
       }
-      await check('every result box has a border of at least 3:1', async () => {
-        const found = await page.eval(borders);
-        return [found.every(([style, width, ratio]) => style !== 'none' && width >= 1 && ratio >= 3), found];
+      await check('every result box shows a border of at least 3:1', async () => {
+        const ratios = await paintedBorders(page, path.join(SHOTS, `web-${engine}-borders.png`));
+        return [ratios.length === 5 && ratios.every((ratio) => ratio >= 3), ratios];
       });
       await check('the CSP is the designed one and refuses an inline script', async () => {
         const found = await page.eval(() => {
@@ -543,10 +561,11 @@ async function main() {
     }
     page = await Engine.open({ language: 'ru-RU', dark: true });
     try {
+      await page.viewport(900, 700);
       await load(page, server.url);
-      await check('in dark, every result box has a border of at least 3:1', async () => {
-        const found = await page.eval(borders);
-        return [found.every(([style, width, ratio]) => style !== 'none' && width >= 1 && ratio >= 3), found];
+      await check('in dark, every result box shows a border of at least 3:1', async () => {
+        const ratios = await paintedBorders(page, path.join(SHOTS, `web-${engine}-borders-dark.png`));
+        return [ratios.length === 5 && ratios.every((ratio) => ratio >= 3), ratios];
       });
       for (const [width, height] of [[360, 740], [412, 915]]) {
         await page.viewport(width, height);
