@@ -225,16 +225,28 @@ public:
         CoUninitialize();
     }
 
-    // Every control of the table: its class, its text, and its rectangle, the
-    // table's twips times one factor.
+    // Every control of the table: its class and style, its text, its rectangle
+    // (the table's twips times one factor), and room for its caption.
     void Layout() {
         RECT client{};
         GetClientRect(form_, &client);
         const double scale = double(client.right) / Form1Layout::ClientWidth;
-        Check(scale >= 1.0 / Form1Layout::TwipsPerPixelAt96Dpi - 1e-9,
-              "at least a pixel per 15 twips: " + std::to_string(scale * 15));
+        const UINT dpi = GetDpiForSystem(); // Wine answers 96 for another process's window
+        Check(scale >= dpi / 96.0 / Form1Layout::TwipsPerPixelAt96Dpi - 1e-9,
+              "at least a pixel per 15 twips at 96 dpi, more as the DPI grows: " +
+                  std::to_string(scale * 15) + " at " + std::to_string(dpi) + " dpi");
         Check(std::abs(client.bottom - Form1Layout::ClientHeight * scale) <= 1,
               "the client area keeps its proportions");
+        // Captions measured in the message font at the system's DPI, which the
+        // program must use and fit.
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+        const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HGDIOBJ oldFont = SelectObject(dc, font);
+        TEXTMETRICW text{};
+        GetTextMetricsW(dc, &text);
         std::array<POINT, 3> origins{};
         for (const ControlLayout& control : Form1Layout::Controls()) {
             if (control.kind == ControlKind::Frame) {
@@ -254,6 +266,18 @@ public:
             } else {
                 if (ClassOf(hwnd) != expectedClass) {
                     problem += " class " + Utf8(ClassOf(hwnd));
+                }
+                // The kind within the class: a list the user cannot type into,
+                // a frame, a caption aligned as the table says.
+                const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+                const bool kindShown =
+                    control.kind == ControlKind::List    ? (style & 3) == CBS_DROPDOWNLIST
+                    : control.kind == ControlKind::Frame ? (style & BS_TYPEMASK) == BS_GROUPBOX
+                    : control.kind == ControlKind::CentredLabel ? (style & SS_TYPEMASK) == SS_CENTER
+                    : Form1Layout::IsLabel(control.kind)        ? (style & SS_TYPEMASK) == SS_LEFT
+                                                                : true;
+                if (!kindShown) {
+                    problem += " style " + std::to_string(style);
                 }
                 if (control.kind != ControlKind::List &&
                     Utf8(Text(hwnd)) != (control.kind == ControlKind::ResultBox
@@ -277,9 +301,22 @@ public:
                                std::to_string(r.right - r.left) + "x" +
                                std::to_string(r.bottom - r.top);
                 }
+                if (Form1Layout::IsLabel(control.kind) || control.kind == ControlKind::Frame) {
+                    const std::wstring caption = trafocalc::Win32Controls::Wide(control.caption);
+                    SIZE need{};
+                    GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &need);
+                    if (need.cx > r.right - r.left + 1 || (control.kind != ControlKind::Frame &&
+                                                           text.tmHeight > r.bottom - r.top + 1)) {
+                        problem += " too small for its caption (" + std::to_string(need.cx) + "x" +
+                                   std::to_string(text.tmHeight) + ")";
+                    }
+                }
             }
             Check(problem.empty(), std::string(control.name) + " as laid out" + problem);
         }
+        SelectObject(dc, oldFont);
+        DeleteDC(dc);
+        DeleteObject(font);
     }
 
     void ListsAndResults(const std::string& separator) {
@@ -508,6 +545,9 @@ void Version(const wchar_t* exe) {
 } // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
+    // Aware of each monitor's DPI, as the program is, so that Windows shows
+    // the probe the program's own pixels and DPI.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const std::wstring command = argc > 1 ? argv[1] : L"";
     if (command == L"version" && argc == 3) {
         Version(argv[2]);
