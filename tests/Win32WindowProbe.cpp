@@ -10,7 +10,8 @@
 //   win32_window_probe check SEP      checks the window, the lists, the results
 //                                     (with decimal separator SEP), the keys and
 //                                     the focus, then closes the window
-//   win32_window_probe version EXE    checks the version data and icon of EXE
+//   win32_window_probe version EXE    checks the version data, icon and manifest
+//                                     of EXE
 // Prints a line per check; exits 1 if any failed.
 #include "Form1.h"
 #include "Form1Controls.h"
@@ -525,6 +526,28 @@ void Version(const wchar_t* exe) {
     }
     Check(sides == std::vector<int>{16, 24, 32, 48, 256},
           "the icon at 16, 24, 32, 48 and 256 pixels");
+    // The manifest Windows reads at start: common controls 6 and per-monitor
+    // DPI awareness (v2), which Wine does not act on and so cannot show.
+    std::string manifest;
+    if (HRSRC found =
+            module ? FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)) : nullptr) {
+        const auto* text = static_cast<const char*>(LockResource(LoadResource(module, found)));
+        bool space = false;
+        for (const char* c = text; c != text + SizeofResource(module, found); ++c) {
+            const bool blank = *c == ' ' || *c == '\n' || *c == '\r';
+            if (!blank || !space) {
+                manifest += blank ? ' ' : *c;
+            }
+            space = blank;
+        }
+    }
+    for (const char* part :
+         {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+          "<dpiAwareness "
+          "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2",
+          "<requestedExecutionLevel level=\"asInvoker\""}) {
+        Check(manifest.find(part) != std::string::npos, std::string("the manifest has ") + part);
+    }
     for (int side : {16, 32, 256}) {
         const auto icon =
             static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, side, side, 0));
