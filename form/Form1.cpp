@@ -60,6 +60,28 @@ void Form1::Combo5_Click() {
     Combo1_Click();
 }
 
+void Form1::ComboClick(int list) {
+    switch (list) {
+    case 1:
+        Combo1_Click();
+        break;
+    case 2:
+        Combo2_Click();
+        break;
+    case 3:
+        Combo3_Click();
+        break;
+    case 4:
+        Combo4_Click();
+        break;
+    case 5:
+        Combo5_Click();
+        break;
+    default:
+        break;
+    }
+}
+
 void Form1::Recalculate() {
     std::array<std::optional<double>, 4> numbers;
     for (std::size_t i = 0; i < numbers.size(); ++i) {

@@ -46,6 +46,9 @@ public:
     void Combo3_Click();
     void Combo4_Click();
     void Combo5_Click();
+    // The selection event of list 1…5, for front ends that know the list by
+    // number; any other number is ignored.
+    void ComboClick(int list);
 
     const Fields& fields() const { return fields_; }
 

@@ -58,12 +58,8 @@ public:
         RaiseSelectionEvent(list);
     }
     void RaiseSelectionEvent(int list) {
-        using Handler = void (Form1::*)();
-        static constexpr Handler handlers[] = {&Form1::Combo1_Click, &Form1::Combo2_Click,
-                                               &Form1::Combo3_Click, &Form1::Combo4_Click,
-                                               &Form1::Combo5_Click};
         log.push_back("event " + std::to_string(list));
-        (form_->*handlers[Index(list)])();
+        form_->ComboClick(list);
     }
     int IndexOf(int list, const std::string& text) const {
         const auto& l = items[Index(list)];
@@ -180,6 +176,13 @@ TEST_P(Form1Test, EveryListsEventRecomputesAllResults) {
         controls.RaiseSelectionEvent(list);
         EXPECT_EQ(controls.ResultTexts(), (Texts{"3759", "0.39", "406", "0.48", "4.3"}))
             << "event of list " << list;
+    }
+    // A front end's number outside 1…5 (the page passes what its script gives)
+    // is no list: nothing happens.
+    for (int list : {0, 6, -1}) {
+        controls.results = {"x", "x", "x", "x", "x"};
+        form->ComboClick(list);
+        EXPECT_EQ(controls.ResultTexts(), (Texts{"x", "x", "x", "x", "x"})) << "list " << list;
     }
 }
 

@@ -53,14 +53,7 @@ EMSCRIPTEN_KEEPALIVE void trafocalc_click(int list) {
     if (!form) {
         return;
     }
-    using Handler = void (trafocalc::Form1::*)();
-    static constexpr Handler handlers[] = {
-        &trafocalc::Form1::Combo1_Click, &trafocalc::Form1::Combo2_Click,
-        &trafocalc::Form1::Combo3_Click, &trafocalc::Form1::Combo4_Click,
-        &trafocalc::Form1::Combo5_Click};
-    if (list >= 1 && list <= 5) {
-        (form.get()->*handlers[list - 1])();
-    }
+    form->ComboClick(list);
 }
 
 } // extern "C"

@@ -80,10 +80,8 @@ Win32Window::~Win32Window() {
     if (hwnd_) {
         DestroyWindow(hwnd_);
     }
-    for (HGDIOBJ object : {static_cast<HGDIOBJ>(font_)}) {
-        if (object) {
-            DeleteObject(object);
-        }
+    if (font_) {
+        DeleteObject(font_);
     }
     for (HICON icon : {bigIcon_, smallIcon_}) {
         if (icon) {
@@ -372,11 +370,7 @@ void Win32Window::OnSelectionChange(int controlIndex) {
     if (control.kind != ControlKind::List || !form_) {
         return;
     }
-    using Handler = void (Form1::*)();
-    static constexpr Handler handlers[] = {&Form1::Combo1_Click, &Form1::Combo2_Click,
-                                           &Form1::Combo3_Click, &Form1::Combo4_Click,
-                                           &Form1::Combo5_Click};
-    (form_.get()->*handlers[control.number - 1])();
+    form_->ComboClick(control.number);
 }
 
 } // namespace trafocalc

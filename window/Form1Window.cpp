@@ -79,15 +79,11 @@ Form1Window::Form1Window(const QLocale& locale, QWidget* parent)
     Form1Controls& controls = *this;
     form_ = std::make_unique<Form1>(controls,
                                     UsableDecimalSeparator(locale.decimalPoint().toStdString()));
-    using Handler = void (Form1::*)();
-    static constexpr Handler handlers[] = {&Form1::Combo1_Click, &Form1::Combo2_Click,
-                                           &Form1::Combo3_Click, &Form1::Combo4_Click,
-                                           &Form1::Combo5_Click};
     for (std::size_t i = 0; i < combos_.size(); ++i) {
         // `activated` is the user's choice, by mouse, key or wheel, even of the
         // same item; selections made from code do not raise it.
         connect(combos_[i], &QComboBox::activated, this,
-                [this, handler = handlers[i]] { (form_.get()->*handler)(); });
+                [this, list = static_cast<int>(i) + 1] { form_->ComboClick(list); });
     }
     form_->Form_Load();
     combos_[0]->setFocus();
