@@ -102,7 +102,7 @@ fi
 # and hardened as a distribution builds it, with a bounded fuzzing run; again
 # under AddressSanitizer and UndefinedBehaviorSanitizer; the browser
 # edition, its unit tests in WebAssembly under node and the page in headless
-# Chromium; and the Windows program, its unit tests and the real program under
+# Chromium, Firefox ESR and WebKitGTK; and the Windows program, its unit tests and the real program under
 # Wine. Every test must run here: a test skipped for a missing tool fails the
 # command.
 for preset in dev clang asan web-tests windows-tests; do

@@ -101,7 +101,7 @@ class WebDriverPage {
   constructor(driver, session) {
     this.driver = driver;
     this.session = session;
-    this.keys = { Down: '\uE015', Up: '\uE013', Tab: '\uE004', End: '\uE010' };
+    this.keys = { Down: '\uE015', Up: '\uE013', Tab: '\uE004' };
   }
 
   async call(method, where, body) {
@@ -258,7 +258,7 @@ class FirefoxPage {
     const puppeteer = require('puppeteer-core');
     const browser = await puppeteer.launch({
       browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
-headless: true,
+      headless: true,
       extraPrefsFirefox: {
         'intl.accept_languages': language,
         'layout.css.prefers-color-scheme.content-override': dark ? 0 : 1,
@@ -272,7 +272,7 @@ headless: true,
     this.browser = browser;
     this.page = page;
     this.logged = [];
-    this.keys = { Down: 'ArrowDown', Up: 'ArrowUp', Tab: 'Tab', End: 'End' };
+    this.keys = { Down: 'ArrowDown', Up: 'ArrowUp', Tab: 'Tab' };
     page.on('console', (message) => message.type() === 'error' && this.logged.push(message.text()));
     page.on('pageerror', (error) => this.logged.push(String(error)));
   }
