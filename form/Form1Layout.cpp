@@ -6,6 +6,7 @@
 #include "Form1Layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace trafocalc {
 namespace {
@@ -56,6 +57,43 @@ static_assert(std::size(Controls) == Form1Layout::ControlCount);
 
 std::span<const ControlLayout> Form1Layout::Controls() {
     return trafocalc::Controls;
+}
+
+double
+Form1Layout::FitPixelsPerTwip(double floorPixelsPerTwip,
+                              const std::function<PixelSize(const ControlLayout&)>& captionSize) {
+    double pixelsPerTwip = floorPixelsPerTwip;
+    for (const ControlLayout& control : trafocalc::Controls) {
+        if (IsLabel(control.kind) || control.kind == ControlKind::Frame) {
+            const PixelSize need = captionSize(control);
+            pixelsPerTwip =
+                std::max({pixelsPerTwip, need.width / control.width, need.height / control.height});
+        }
+    }
+    return pixelsPerTwip;
+}
+
+int Form1Layout::Pixels(int twips, double pixelsPerTwip) {
+    return static_cast<int>(std::lround(twips * pixelsPerTwip));
+}
+
+PixelRect Form1Layout::Rect(const ControlLayout& control, double pixelsPerTwip) {
+    return {Pixels(control.left, pixelsPerTwip), Pixels(control.top, pixelsPerTwip),
+            Pixels(control.width, pixelsPerTwip), Pixels(control.height, pixelsPerTwip)};
+}
+
+// Rounded once from the sum, so that a control keeps its place to the pixel
+// whatever its frame's origin.
+PixelRect Form1Layout::ClientRect(const ControlLayout& control, double pixelsPerTwip) {
+    int left = control.left, top = control.top;
+    for (const ControlLayout& frame : trafocalc::Controls) {
+        if (frame.kind == ControlKind::Frame && frame.number == control.frame) {
+            left += frame.left;
+            top += frame.top;
+        }
+    }
+    return {Pixels(left, pixelsPerTwip), Pixels(top, pixelsPerTwip),
+            Pixels(control.width, pixelsPerTwip), Pixels(control.height, pixelsPerTwip)};
 }
 
 std::vector<std::size_t> Form1Layout::FocusOrder() {

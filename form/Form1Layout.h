@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -30,8 +31,19 @@ struct ControlLayout {
     const char* unit;
 };
 
+// A caption's size in pixels as a front end draws it.
+struct PixelSize {
+    double width, height;
+};
+
+// A rectangle in whole pixels.
+struct PixelRect {
+    int left, top, width, height;
+};
+
 // The calculator window as data, for every front end: its caption, its client
-// area and its 32 controls in twips (1/1440 inch), in the order they are built.
+// area and its 32 controls in twips (1/1440 inch), in the table's order, and
+// the rule that turns twips into pixels.
 class Form1Layout {
 public:
     static constexpr const char* Caption = "Расчёт трансформатора питания";
@@ -49,6 +61,20 @@ public:
     // the last labels. Screen readers name a control by the label before it,
     // and the document's order is its focus order.
     static std::vector<std::size_t> ReadingOrder();
+
+    // How many pixels a twip becomes: the smallest number, at least
+    // `floorPixelsPerTwip` (the screen's own, DPI / 1440), at which every
+    // label's and frame's caption fits its rectangle, the way dialog units
+    // follow a dialog's font. `captionSize` measures a label's caption, or a
+    // frame's with the room its border takes beside it, in the front end's font.
+    static double
+    FitPixelsPerTwip(double floorPixelsPerTwip,
+                     const std::function<PixelSize(const ControlLayout&)>& captionSize);
+    static int Pixels(int twips, double pixelsPerTwip);
+    // `control`'s rectangle from its parent's corner (its frame's or the
+    // window client area's), and from the client area's corner.
+    static PixelRect Rect(const ControlLayout& control, double pixelsPerTwip);
+    static PixelRect ClientRect(const ControlLayout& control, double pixelsPerTwip);
 
     static bool IsLabel(ControlKind kind) {
         return kind == ControlKind::Label || kind == ControlKind::CentredLabel ||

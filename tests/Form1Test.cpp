@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -325,6 +326,75 @@ TEST(Form1Layout, ReadingOrderIsFocusOrderWithEachControlAfterItsLabel) {
                 << c.name << " after " << before.name;
         }
     }
+}
+
+// The one rule all front ends lay the window out by, with a stand-in for a
+// toolkit's measure: every caption as wide as `perByte` pixels a byte of its
+// UTF-8, `height` high, and a frame's `allowance` beside its caption.
+struct FitCase {
+    const char* name;
+    double floor, perByte, height, allowance;
+    double expected;
+};
+
+class FitTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FitTest, SmallestScaleAtWhichEveryCaptionFits) {
+    const FitCase& c = GetParam();
+    const double pixelsPerTwip = Form1Layout::FitPixelsPerTwip(c.floor, [&c](const ControlLayout&
+                                                                                 control) {
+        const double width = c.perByte * static_cast<double>(std::strlen(control.caption));
+        return PixelSize{width + (control.kind == ControlKind::Frame ? c.allowance : 0), c.height};
+    });
+    EXPECT_DOUBLE_EQ(pixelsPerTwip, c.expected);
+    // Every caption then fits, and one of them, or the floor, just fits.
+    bool tight = pixelsPerTwip == c.floor;
+    for (const ControlLayout& control : Form1Layout::Controls()) {
+        if (!Form1Layout::IsLabel(control.kind) && control.kind != ControlKind::Frame) {
+            continue;
+        }
+        const PixelRect r = Form1Layout::Rect(control, pixelsPerTwip);
+        const double width = c.perByte * static_cast<double>(std::strlen(control.caption)) +
+                             (control.kind == ControlKind::Frame ? c.allowance : 0);
+        EXPECT_GE(r.width + 0.5, width) << control.name;
+        EXPECT_GE(r.height + 0.5, c.height) << control.name;
+        tight = tight || width == control.width * pixelsPerTwip ||
+                c.height == control.height * pixelsPerTwip;
+    }
+    EXPECT_TRUE(tight);
+}
+
+// "Количество витков" is 33 bytes in Label11's 1575 twips, the widest caption
+// for its rectangle; "Результат расчёта:" 34 bytes in Frame2's 4455 twips.
+INSTANTIATE_TEST_SUITE_P(
+    Form1Layout, FitTest,
+    testing::Values(FitCase{"FloorWhereCaptionsAreSmall", 1.0 / 15, 1, 8, 4, 1.0 / 15},
+                    FitCase{"FloorOfAHighDpi", 144.0 / 1440, 2, 13, 8, 144.0 / 1440},
+                    FitCase{"WidestCaptionForItsRoom", 1.0 / 15, 4, 13, 8, 4 * 33.0 / 1575},
+                    FitCase{"TallFont", 1.0 / 15, 1, 40, 0, 40.0 / 255},
+                    FitCase{"FrameAllowance", 1.0 / 15, 1, 8, 400, (34 + 400.0) / 4455}),
+    [](const testing::TestParamInfo<FitCase>& row) { return std::string(row.param.name); });
+
+// A control's pixels from the client area's corner include its frame's
+// origin, rounded once: Text5 lies at 2280, 2040 + 2160 twips.
+TEST(Form1Layout, ClientRectAddsTheFrameOrigin) {
+    const auto controls = Form1Layout::Controls();
+    const auto text5 = std::find_if(controls.begin(), controls.end(), [](const ControlLayout& c) {
+        return std::string_view(c.name) == "Text5";
+    });
+    ASSERT_NE(text5, controls.end());
+    const PixelRect inFrame = Form1Layout::Rect(*text5, 1.0 / 15);
+    const PixelRect inWindow = Form1Layout::ClientRect(*text5, 1.0 / 15);
+    EXPECT_EQ(inFrame.left, 152);
+    EXPECT_EQ(inFrame.top, 144);
+    EXPECT_EQ(inWindow.left, 152);
+    EXPECT_EQ(inWindow.top, 280);
+    EXPECT_EQ(inWindow.width, 97);
+    EXPECT_EQ(inWindow.height, 19);
+    // Rounded once: 4200 twips give 6298.6 → 6299 pixels, where the frame's
+    // and the row's own roundings would add to 3059 + 3239.
+    const double ppt = 1.5 - 1.0 / 3000;
+    EXPECT_EQ(Form1Layout::ClientRect(*text5, ppt).top, Form1Layout::Pixels(4200, ppt));
 }
 
 } // namespace

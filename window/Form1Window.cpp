@@ -156,24 +156,21 @@ void Form1Window::describeForScreenReaders() {
 // uniform factor at which every caption fits with the font in use, the way
 // dialog units follow the dialog font.
 void Form1Window::layOutControls() {
-    double scale = 1;
+    // Qt measures in device-independent pixels: 15 twips each at the least.
+    pixelsPerTwip_ = Form1Layout::FitPixelsPerTwip(
+        1.0 / TwipsPerPixelAt96Dpi, [this](const ControlLayout& control) {
+            const QWidget* widget =
+                widgets_[static_cast<std::size_t>(&control - Form1Layout::Controls().data())];
+            const QSize need =
+                control.kind == Kind::Frame ? widget->minimumSizeHint() : widget->sizeHint();
+            return PixelSize{double(need.width()), double(need.height())};
+        });
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
-        const ControlLayout& control = Form1Layout::Controls()[i];
-        if (Form1Layout::IsLabel(control.kind) || control.kind == Kind::Frame) {
-            const QSize need = control.kind == Kind::Frame ? widgets_[i]->minimumSizeHint()
-                                                           : widgets_[i]->sizeHint();
-            scale = std::max({scale, need.width() * double(TwipsPerPixelAt96Dpi) / control.width,
-                              need.height() * double(TwipsPerPixelAt96Dpi) / control.height});
-        }
+        const PixelRect r = Form1Layout::Rect(Form1Layout::Controls()[i], pixelsPerTwip_);
+        widgets_[i]->setGeometry(r.left, r.top, r.width, r.height);
     }
-    pixelsPerTwip_ = scale / TwipsPerPixelAt96Dpi;
-    const auto px = [this](int twips) { return int(std::lround(twips * pixelsPerTwip_)); };
-    for (std::size_t i = 0; i < widgets_.size(); ++i) {
-        const ControlLayout& control = Form1Layout::Controls()[i];
-        widgets_[i]->setGeometry(px(control.left), px(control.top), px(control.width),
-                                 px(control.height));
-    }
-    setFixedSize(px(Form1Layout::ClientWidth), px(Form1Layout::ClientHeight));
+    setFixedSize(Form1Layout::Pixels(Form1Layout::ClientWidth, pixelsPerTwip_),
+                 Form1Layout::Pixels(Form1Layout::ClientHeight, pixelsPerTwip_));
 }
 
 // The layout follows the font: when the desktop font or the screen's density
