@@ -10,6 +10,9 @@
 //   win32_window_probe check SEP      checks the window, the lists, the results
 //                                     (with decimal separator SEP), the keys and
 //                                     the focus, then closes the window
+//   win32_window_probe colours        checks that every label is drawn in the
+//                                     colour scheme's text colour on its face,
+//                                     then closes the window
 //   win32_window_probe version EXE    checks the version data, icon and manifest
 //                                     of EXE
 // Prints a line per check; exits 1 if any failed.
@@ -479,6 +482,44 @@ public:
         Check(copied == before, "and copied: '" + Utf8(copied) + "'");
     }
 
+    // Every label on screen in the scheme's colours: pixels of the text colour
+    // (some) on the face colour (most), Label16 and Label17 included.
+    void Colours(const std::string& scheme) {
+        const COLORREF text = GetSysColor(COLOR_WINDOWTEXT), face = GetSysColor(COLOR_BTNFACE);
+        RedrawWindow(form_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const HDC screen = GetDC(nullptr);
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            const ControlLayout& control = Form1Layout::Controls()[i];
+            if (!Form1Layout::IsLabel(control.kind)) {
+                continue;
+            }
+            RECT r{};
+            GetWindowRect(controls_[i], &r);
+            const int width = r.right - r.left, height = r.bottom - r.top;
+            const HDC memory = CreateCompatibleDC(screen);
+            const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+            const HGDIOBJ old = SelectObject(memory, bitmap);
+            BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+            int texts = 0, faces = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const COLORREF pixel = GetPixel(memory, x, y);
+                    texts += pixel == text;
+                    faces += pixel == face;
+                }
+            }
+            SelectObject(memory, old);
+            DeleteObject(bitmap);
+            DeleteDC(memory);
+            Check(texts > width * height / 50 && faces > width * height / 3,
+                  scheme + ": " + control.name + " drawn in the text colour (" +
+                      std::to_string(texts) + " px) on the face (" + std::to_string(faces) +
+                      " of " + std::to_string(width * height) + ")");
+        }
+        ReleaseDC(nullptr, screen);
+    }
+
     void Close() {
         PostMessageW(form_, WM_CLOSE, 0, 0);
         Check(WaitFor([this] { return !IsWindow(form_); }), "WM_CLOSE closes the window");
@@ -588,8 +629,18 @@ int wmain(int argc, wchar_t* argv[]) {
         std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
         return 0;
     }
+    if (command == L"colours") {
+        // A scheme changed while the program runs is tested in process
+        // (Win32WindowTest): Wine keeps each process's system colours apart,
+        // so SetSysColors here would not reach the program.
+        Probe probe(form);
+        probe.Colours("as started");
+        probe.Close();
+        return failures ? 1 : 0;
+    }
     if (command != L"check" || argc != 3) {
-        std::fputs("usage: win32_window_probe wait | check SEPARATOR | version EXE\n", stderr);
+        std::fputs("usage: win32_window_probe wait | check SEPARATOR | colours | version EXE\n",
+                   stderr);
         return 2;
     }
     const std::string separator = Utf8(argv[2]);

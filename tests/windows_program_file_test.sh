@@ -2,10 +2,11 @@
 # SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
 # SPDX-License-Identifier: MIT
 # trafocalc.exe as a Windows user receives it: one file under 1 MB once
-# stripped, importing only Windows' own DLLs, with ASLR (high-entropy) and DEP.
-#   windows_program_file_test.sh EXE OBJDUMP STRIP
+# stripped, importing only Windows' own DLLs and only functions that Windows 7
+# SP1 has, marked for Windows 7 (6.01), with ASLR (high-entropy) and DEP.
+#   windows_program_file_test.sh EXE OBJDUMP STRIP IMPORTS
 set -u
-exe=$1 objdump=$2 strip=$3
+exe=$1 objdump=$2 strip=$3 allowed=$4
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failed=0
@@ -24,6 +25,22 @@ extra=$(sed -n 's/^\tDLL Name: //p' "$tmp/headers" | tr 'a-z' 'A-Z' |
 check "it imports only Windows' own DLLs" "$([ -z "$extra" ] && echo 1)" "$extra"
 grep -q 'DLL Name: KERNEL32' "$tmp/headers"
 check "the import table was read" "$([ $? = 0 ] && echo 1)" "no KERNEL32 in the headers"
+
+# Every imported function, against the list of those Windows 7 SP1 has.
+awk '/DLL Name:/ { dll = toupper($3); next }
+     dll && /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ { print dll, $3 }' "$tmp/headers" |
+    sort -u >"$tmp/imports"
+grep -v '^#' "$allowed" | sort -u >"$tmp/allowed"
+new=$(comm -23 "$tmp/imports" "$tmp/allowed" | tr '\n' ' ')
+check "it imports only functions that Windows 7 SP1 has ($(wc -l <"$tmp/imports") listed)" \
+    "$([ -s "$tmp/imports" ] && [ -z "$new" ] && echo 1)" \
+    "not in $(basename "$allowed"): ${new:-no import read}"
+for field in MajorSubsystemVersion:6 MinorSubsystemVersion:1 MajorOSystemVersion:6 \
+    MinorOSystemVersion:1; do
+    name=${field%%:*} want=${field#*:}
+    got=$(sed -n "s/^$name[[:space:]]*\([0-9]*\).*/\1/p" "$tmp/headers")
+    check "$name is $want, for Windows 7" "$([ "$got" = "$want" ] && echo 1)" "${got:-none}"
+done
 
 flags=$(sed -n 's/^DllCharacteristics[[:space:]]*\([0-9a-fA-F]*\).*/\1/p' "$tmp/headers")
 for bit in 0020:HIGH_ENTROPY_VA 0040:DYNAMIC_BASE 0100:NX_COMPAT; do

@@ -11,7 +11,6 @@ exe=$1 probe=$2 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 pids=()
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
     wineserver -k 2>/dev/null || true
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -33,14 +32,11 @@ done
 start_xvfb "$work"
 pids+=("$xvfb_pid")
 
-mkdir -p "$WINEPREFIX"
-wineserver -p10 >/dev/null 2>&1 </dev/null
-quiet() { "$@" >>"$work/wine.log" 2>&1 </dev/null || { cat "$work/wine.log"; exit 1; }; }
-quiet wineboot -i
-# Wine's own fonts (Tahoma, Marlett for the caption buttons), where its
-# programs look for them; and one virtual desktop, so that Wine draws the
-# window's frame and the probe shares the window's desktop.
-cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# shellcheck source=tests/start_wine.sh
+. "$here/start_wine.sh"
+start_wine "$work"
+# One virtual desktop, so that Wine draws the window's frame and the probe
+# shares the window's desktop.
 quiet wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
 quiet wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x600 /f
 wineserver -k # the desktop as set, from the next program on
@@ -73,5 +69,26 @@ for case in "ru_RU 96 ," "en_US 96 ." "ru_RU 144 ," "en_US 144 ."; do
     code=0
     wait "$app" || code=$?
     [ "$code" = 0 ] || { echo "FAIL trafocalc.exe ended with exit code $code"; status=1; }
+done
+# High contrast: the program started in a black scheme and in a white one.
+export LANG=ru_RU.UTF-8
+quiet wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f
+for case in "black 0 255" "white 255 0"; do
+    read -r name face text <<<"$case"
+    echo "=== high contrast, $name"
+    for element in ButtonFace Window Menu; do
+        quiet wine reg add 'HKCU\Control Panel\Colors' /v "$element" /d "$face $face $face" /f
+    done
+    for element in ButtonText WindowText MenuText; do
+        quiet wine reg add 'HKCU\Control Panel\Colors' /v "$element" /d "$text $text $text" /f
+    done
+    wine "$exe" >"$work/program.log" 2>&1 </dev/null &
+    app=$!
+    pids+=("$app")
+    read -r x y width height <<<"$(wine "$probe" wait </dev/null 2>>"$work/wine.log" | tr -d '\r')"
+    sleep 0.5
+    import -window root -crop "${width}x$height+$x+$y" "$shots/trafocalc-wine-contrast-$name.png"
+    wine "$probe" colours </dev/null 2>>"$work/wine.log" || status=1
+    wait "$app" || status=1
 done
 exit "$status"

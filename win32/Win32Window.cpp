@@ -7,13 +7,13 @@
 
 #include "Form1.h"
 #include "NumberText.h"
+#include "Win32Dpi.h"
 
 #include <commctrl.h>
 #include <initguid.h> // defines the accessibility GUIDs here, not in a library
 #include <oleacc.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -26,6 +26,9 @@ constexpr DWORD WindowExStyle = WS_EX_CONTROLPARENT;
 constexpr int IconResource = 1;
 // How many items a list shows when dropped down.
 constexpr int VisibleItems = 12;
+// Windows 10 1703's question before a DPI change; its headers declare it only
+// for programs that need Windows 10.
+constexpr UINT WmGetDpiScaledSize = 0x02E4;
 
 std::size_t Row(const ControlLayout& control) {
     return static_cast<std::size_t>(&control - Form1Layout::Controls().data());
@@ -38,6 +41,13 @@ std::string LocaleSeparator() {
                                        static_cast<int>(std::size(buffer)));
     return UsableDecimalSeparator(
         length > 1 ? Win32Controls::Utf8(std::wstring_view(buffer, std::size_t(length - 1))) : "");
+}
+
+// The message font at `dpi`, or null.
+HFONT MessageFont(UINT dpi) {
+    NONCLIENTMETRICSW metrics{};
+    return Win32Dpi::NonClientMetrics(metrics, dpi) ? CreateFontIndirectW(&metrics.lfMessageFont)
+                                                    : nullptr;
 }
 
 SIZE TextSize(HDC dc, const char* utf8) {
@@ -55,10 +65,14 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    // A system colour, so that the background follows every colour scheme.
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = ClassName;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IconResource));
-    RegisterClassExW(&windowClass);
+    // A second window in one process finds the class already there.
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        return;
+    }
 
     const std::wstring caption = Win32Controls::Wide(Form1Layout::Caption);
     CreateWindowExW(WindowExStyle, ClassName, caption.c_str(), WindowStyle, CW_USEDEFAULT,
@@ -66,8 +80,11 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
     if (!hwnd_) {
         return;
     }
-    dpi_ = GetDpiForWindow(hwnd_);
-    CreateControls();
+    dpi_ = Win32Dpi::ForWindow(hwnd_);
+    if (!CreateControls()) {
+        DestroyWindow(hwnd_);
+        return;
+    }
     UseSystemMetrics();
     FitWindow(nullptr);
     DescribeForScreenReaders();
@@ -91,12 +108,13 @@ Win32Window::~Win32Window() {
 }
 
 int Win32Window::Run(int show) {
-    if (!hwnd_) {
+    if (!Created()) {
         return 1;
     }
     ShowWindow(hwnd_, show);
     UpdateWindow(hwnd_);
     SetFocus(controls_[Form1Layout::FocusOrder().front()]);
+    running_ = true;
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
@@ -106,6 +124,7 @@ int Win32Window::Run(int show) {
             DispatchMessageW(&message);
         }
     }
+    running_ = false;
     return got < 0 ? 1 : static_cast<int>(message.wParam);
 }
 
@@ -135,7 +154,9 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case WM_CTLCOLORSTATIC: {
-        // Label16 and Label17 overlap and show what lies behind them.
+        // Label16 and Label17 overlap and show what lies behind them, in the
+        // scheme's text colour as every other label (set by DefWindowProc).
+        const LRESULT brush = DefWindowProcW(hwnd, message, wParam, lParam);
         const int row = GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) - FirstControlId;
         if (row >= 0 && row < static_cast<int>(Form1Layout::ControlCount) &&
             Form1Layout::Controls()[static_cast<std::size_t>(row)].kind ==
@@ -143,7 +164,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
             return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
         }
-        break;
+        return brush;
     }
     case WM_ACTIVATE:
         // Like a dialog: the focus leaves with the window and comes back with it.
@@ -154,17 +175,48 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         break;
+    case WM_ENTERSIZEMOVE:
+        userMoving_ = true;
+        break;
+    case WM_EXITSIZEMOVE:
+        userMoving_ = false;
+        break;
+    case WmGetDpiScaledSize: {
+        // Windows asks before a DPI change what size the window will want, so
+        // that the suggested rectangle of WM_DPICHANGED is already right.
+        const UINT dpi = static_cast<UINT>(wParam);
+        const HFONT font = MessageFont(dpi);
+        if (!font) {
+            return FALSE; // Windows then scales the size linearly
+        }
+        *reinterpret_cast<SIZE*>(lParam) = WindowSize(FitPixelsPerTwip(font, dpi), dpi);
+        DeleteObject(font);
+        return TRUE;
+    }
     case WM_DPICHANGED:
         dpi_ = HIWORD(wParam);
         UseSystemMetrics();
         FitWindow(reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_SETTINGCHANGE:
-        // The desktop's fonts changed: measure the captions again.
         if (wParam == SPI_SETNONCLIENTMETRICS) {
+            // The desktop's fonts changed: measure the captions again.
             UseSystemMetrics();
             FitWindow(nullptr);
+        } else if (wParam == SPI_SETHIGHCONTRAST) {
+            Repaint();
         }
+        break;
+    case WM_SYSCOLORCHANGE:
+        // Common controls keep colours of their own and learn of a new scheme
+        // only from their parent.
+        for (HWND control : controls_) {
+            SendMessageW(control, message, wParam, lParam);
+        }
+        Repaint();
+        return 0;
+    case WM_THEMECHANGED:
+        Repaint();
         break;
     case WM_DESTROY:
         if (annotations_) {
@@ -178,7 +230,9 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             CoUninitialize();
         }
         hwnd_ = nullptr;
-        PostQuitMessage(0);
+        if (running_) {
+            PostQuitMessage(0);
+        }
         return 0;
     default:
         break;
@@ -186,7 +240,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void Win32Window::CreateControls() {
+bool Win32Window::CreateControls() {
     const auto controls = Form1Layout::Controls();
     // Windows takes both the Tab order and a control's name for screen readers
     // from the order the windows are made in.
@@ -222,6 +276,9 @@ void Win32Window::CreateControls() {
             exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0, hwnd_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(FirstControlId + static_cast<int>(row))),
             instance_, nullptr);
+        if (!child) {
+            return false;
+        }
         controls_[row] = child;
         if (control.kind == ControlKind::List) {
             form1Controls_.SetList(control.number, child);
@@ -229,6 +286,7 @@ void Win32Window::CreateControls() {
             form1Controls_.SetBox(control.number, child);
         }
     }
+    return true;
 }
 
 // Lists are named by their labels, which Windows finds by itself. A result
@@ -261,108 +319,136 @@ void Win32Window::DescribeForScreenReaders() {
     }
 }
 
-// The message font and the icons, as the system gives them at the window's DPI.
+// The message font and the icons, as the system gives them at the window's
+// DPI; what cannot be made keeps what the window has.
 void Win32Window::UseSystemMetrics() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_);
-    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
-    for (HWND control : controls_) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    }
-    if (font_) {
-        DeleteObject(font_);
-    }
-    font_ = font;
-
-    const auto icon = [this](int metric) {
-        const int side = GetSystemMetricsForDpi(metric, dpi_);
-        return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IconResource), IMAGE_ICON,
-                                             side, side, LR_DEFAULTCOLOR));
-    };
-    const HICON big = icon(SM_CXICON);
-    const HICON small = icon(SM_CXSMICON);
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-    for (HICON old : {bigIcon_, smallIcon_}) {
-        if (old) {
-            DestroyIcon(old);
+    if (const HFONT font = MessageFont(dpi_)) {
+        for (HWND control : controls_) {
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         }
+        if (font_) {
+            DeleteObject(font_);
+        }
+        font_ = font;
     }
-    bigIcon_ = big;
-    smallIcon_ = small;
+
+    const auto icon = [this](int metric, HICON& kept, WPARAM which) {
+        const int side = Win32Dpi::SystemMetric(metric, dpi_);
+        const auto loaded = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IconResource),
+                                                          IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+        if (loaded) {
+            SendMessageW(hwnd_, WM_SETICON, which, reinterpret_cast<LPARAM>(loaded));
+            if (kept) {
+                DestroyIcon(kept);
+            }
+            kept = loaded;
+        }
+    };
+    icon(SM_CXICON, bigIcon_, ICON_BIG);
+    icon(SM_CXSMICON, smallIcon_, ICON_SMALL);
 }
 
-// Every rectangle of the table enlarged by one factor: the smallest, at least
-// the DPI's own (15 twips a pixel at 96 dpi), at which every caption fits the
-// message font, the way dialog units follow a dialog's font.
-SIZE Win32Window::LayOutControls() {
-    const auto controls = Form1Layout::Controls();
-    const double dpiPixelsPerTwip = dpi_ / 1440.0;
-    double scale = 1;
-    const HDC dc = GetDC(hwnd_);
-    const HGDIOBJ oldFont = SelectObject(dc, font_);
+double Win32Window::FitPixelsPerTwip(HFONT font, UINT dpi) const {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) {
+        return dpi / 1440.0;
+    }
+    const HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW text{};
     GetTextMetricsW(dc, &text);
-    for (const ControlLayout& control : controls) {
-        if (!Form1Layout::IsLabel(control.kind) && control.kind != ControlKind::Frame) {
-            continue;
-        }
-        SIZE need = TextSize(dc, control.caption);
-        need.cy = text.tmHeight;
-        if (control.kind == ControlKind::Frame) {
-            need.cx += 4 * text.tmAveCharWidth; // the frame's corners beside its caption
-        }
-        scale = std::max({scale, need.cx / (control.width * dpiPixelsPerTwip),
-                          need.cy / (control.height * dpiPixelsPerTwip)});
-    }
+    const double pixelsPerTwip =
+        Form1Layout::FitPixelsPerTwip(dpi / 1440.0, [dc, &text](const ControlLayout& control) {
+            const SIZE size = TextSize(dc, control.caption);
+            // A frame's caption sits between its border's corners.
+            const LONG corners = control.kind == ControlKind::Frame ? 4 * text.tmAveCharWidth : 0;
+            return PixelSize{double(size.cx + corners), double(text.tmHeight)};
+        });
     SelectObject(dc, oldFont);
-    ReleaseDC(hwnd_, dc);
+    DeleteDC(dc);
+    return pixelsPerTwip;
+}
 
-    const double pixelsPerTwip = scale * dpiPixelsPerTwip;
-    const auto px = [pixelsPerTwip](int twips) {
-        return static_cast<int>(std::lround(twips * pixelsPerTwip));
-    };
-    std::array<POINT, 3> origins{};
-    for (const ControlLayout& control : controls) {
-        if (control.kind == ControlKind::Frame) {
-            origins[static_cast<std::size_t>(control.number)] = {control.left, control.top};
-        }
+SIZE Win32Window::WindowSize(double pixelsPerTwip, UINT dpi) const {
+    RECT frame{0, 0, Form1Layout::Pixels(Form1Layout::ClientWidth, pixelsPerTwip),
+               Form1Layout::Pixels(Form1Layout::ClientHeight, pixelsPerTwip)};
+    Win32Dpi::AdjustWindowRect(frame, WindowStyle, WindowExStyle, dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void Win32Window::LayOutControls() {
+    pixelsPerTwip_ = FitPixelsPerTwip(font_, dpi_);
+    int textHeight = 0;
+    if (const HDC dc = CreateCompatibleDC(nullptr)) {
+        const HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+        TEXTMETRICW text{};
+        GetTextMetricsW(dc, &text);
+        textHeight = text.tmHeight;
+        SelectObject(dc, oldFont);
+        DeleteDC(dc);
     }
-    for (const ControlLayout& control : controls) {
-        const POINT origin = origins[static_cast<std::size_t>(control.frame)];
-        const int left = px(origin.x + control.left);
-        const int top = px(origin.y + control.top);
-        int height = px(control.height);
+    for (const ControlLayout& control : Form1Layout::Controls()) {
+        const PixelRect r = Form1Layout::ClientRect(control, pixelsPerTwip_);
+        int height = r.height;
         const HWND child = controls_[Row(control)];
         if (control.kind == ControlKind::List) {
             // A combo box's height is that of its closed field plus its list.
-            const int edge = 2 * GetSystemMetricsForDpi(SM_CYFIXEDFRAME, dpi_);
+            const int edge = 2 * Win32Dpi::SystemMetric(SM_CYFIXEDFRAME, dpi_);
             SendMessageW(child, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                         std::max<LPARAM>(text.tmHeight, height - edge));
-            SendMessageW(child, CB_SETITEMHEIGHT, 0, text.tmHeight);
-            height += VisibleItems * text.tmHeight + edge;
+                         std::max(textHeight, height - edge));
+            SendMessageW(child, CB_SETITEMHEIGHT, 0, textHeight);
+            // Common controls 6 show as many items as asked; older ones as the
+            // height allows.
+            SendMessageW(child, CB_SETMINVISIBLE, VisibleItems, 0);
+            height += VisibleItems * textHeight + edge;
         }
-        SetWindowPos(child, nullptr, left, top, px(control.width), height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(child, nullptr, r.left, r.top, r.width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    return {px(Form1Layout::ClientWidth), px(Form1Layout::ClientHeight)};
 }
 
+// At a DPI change, where Windows suggests (the size it was told by
+// WM_GETDPISCALEDSIZE, under the cursor); otherwise the layout's size where
+// the window stands. Either way on its monitor's work area, unless the user is
+// moving it there.
 void Win32Window::FitWindow(const RECT* suggested) {
-    const SIZE client = LayOutControls();
-    RECT frame{0, 0, client.cx, client.cy};
-    AdjustWindowRectExForDpi(&frame, WindowStyle, FALSE, WindowExStyle, dpi_);
-    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    int x = 0, y = 0;
+    LayOutControls();
     if (suggested) {
-        x = suggested->left;
-        y = suggested->top;
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-        flags |= SWP_NOMOVE;
+        const SIZE size = WindowSize(pixelsPerTwip_, dpi_);
+        SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    SetWindowPos(hwnd_, nullptr, x, y, frame.right - frame.left, frame.bottom - frame.top, flags);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    if (!userMoving_) {
+        KeepOnWorkArea();
+    }
+    Repaint();
+}
+
+// The whole window on its monitor's work area, or, where it is larger, its
+// caption at the work area's top left.
+void Win32Window::KeepOnWorkArea() {
+    RECT window{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetWindowRect(hwnd_, &window) ||
+        !GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return;
+    }
+    const RECT& work = monitor.rcWork;
+    const LONG x =
+        std::max(work.left, std::min(window.left, work.right - (window.right - window.left)));
+    const LONG y =
+        std::max(work.top, std::min(window.top, work.bottom - (window.bottom - window.top)));
+    if (x != window.left || y != window.top) {
+        SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// Everything drawn again: the frame, the background and every control.
+void Win32Window::Repaint() {
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void Win32Window::OnSelectionChange(int controlIndex) {

@@ -34,6 +34,11 @@ public:
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
 
+    // Whether the window and every control were made; if not, there is no
+    // window and Run returns 1 at once.
+    bool Created() const { return hwnd_ != nullptr && form_ != nullptr; }
+    HWND Handle() const { return hwnd_; }
+
     // Shows the window with the focus in Combo1 and runs its messages until it
     // is closed; returns the program's exit code.
     int Run(int show);
@@ -41,11 +46,18 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    void CreateControls();
+    bool CreateControls();
     void DescribeForScreenReaders();
     void UseSystemMetrics(); // the message font and the icons at the window's DPI
-    SIZE LayOutControls();   // returns the client area's size in pixels
+    // Pixels per twip at which every caption fits `font` at `dpi`, and the
+    // window's outer size that follows: one computation for the layout and
+    // for Windows' question before a DPI change.
+    double FitPixelsPerTwip(HFONT font, UINT dpi) const;
+    SIZE WindowSize(double pixelsPerTwip, UINT dpi) const;
+    void LayOutControls();
     void FitWindow(const RECT* suggested);
+    void KeepOnWorkArea();
+    void Repaint();
     void OnSelectionChange(int controlIndex);
 
     HINSTANCE instance_;
@@ -55,7 +67,10 @@ private:
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    double pixelsPerTwip_ = 0;
     HWND lastFocus_ = nullptr;
+    bool running_ = false;    // the message loop runs: closing ends it
+    bool userMoving_ = false; // inside a move or size loop: the user places it
     IAccPropServices* annotations_ = nullptr;
     Win32Controls form1Controls_;
     std::unique_ptr<Form1> form_;

@@ -1,0 +1,347 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
+// The real Win32Window in this process, under Wine in a small X screen,
+// sent what Windows sends and Wine never does by itself: DPI changes from
+// 96 to 192 dpi and back, as Windows 10 and as Windows 7 (none of the newer
+// DPI functions), a desktop font change with the window placed low, a colour
+// scheme changed while it runs, and windows that cannot be made.
+#include "Win32Window.h"
+#include "Form1Layout.h"
+#include "Win32Controls.h"
+#include "Win32Dpi.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace trafocalc {
+namespace {
+
+HINSTANCE Instance() {
+    return GetModuleHandleW(nullptr);
+}
+
+// Lets the window handle what was posted or painted meanwhile.
+void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+RECT WorkArea(HWND hwnd) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+std::string Describe(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+// The message font's height at `dpi`, worked out here, not by Win32Dpi: as
+// Windows 10 gives it, or the system's scaled as on Windows 7.
+LONG ExpectedFontHeight(UINT dpi, bool newer) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (newer) {
+        SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+        return metrics.lfMessageFont.lfHeight;
+    }
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const HDC screen = GetDC(nullptr);
+    const int system = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(metrics.lfMessageFont.lfHeight, int(dpi), system);
+}
+
+// The window as it stands: on its work area, and every control where the
+// twips rules put it, with room for its caption in the font it was given.
+void ExpectLaidOut(const Win32Window& window, UINT dpi, bool newer, const std::string& step) {
+    SCOPED_TRACE(step);
+    const HWND hwnd = window.Handle();
+    RECT client{}, outer{};
+    GetClientRect(hwnd, &client);
+    GetWindowRect(hwnd, &outer);
+    // Frame1 spans the client area's width: its pixels give the scale.
+    RECT frame1{};
+    GetWindowRect(GetDlgItem(hwnd, Win32Window::FirstControlId), &frame1);
+    const double pixelsPerTwip = double(frame1.right - frame1.left) / Form1Layout::ClientWidth;
+    EXPECT_GE(pixelsPerTwip, dpi / 1440.0 - 1.0 / Form1Layout::ClientWidth)
+        << "at least the DPI's own pixels";
+    // The client area holds the layout. Wine draws the frame and caption at
+    // the system's DPI whatever the window's, so a window sized for another
+    // DPI's frame keeps a few pixels more inside; Windows 10 draws them at the
+    // window's DPI, where the two are equal.
+    const int tallest = GetSystemMetrics(SM_CYMAXTRACK); // Windows' own limit
+    EXPECT_GE(client.right, Form1Layout::Pixels(Form1Layout::ClientWidth, pixelsPerTwip));
+    if (outer.bottom - outer.top < tallest) {
+        EXPECT_GE(client.bottom, Form1Layout::Pixels(Form1Layout::ClientHeight, pixelsPerTwip));
+    }
+
+    const RECT work = WorkArea(hwnd);
+    EXPECT_GE(outer.left, work.left) << Describe(outer) << " on " << Describe(work);
+    EXPECT_GE(outer.top, work.top) << Describe(outer) << " on " << Describe(work);
+    EXPECT_TRUE(outer.right <= work.right || outer.left == work.left)
+        << Describe(outer) << " on " << Describe(work);
+    EXPECT_TRUE(outer.bottom <= work.bottom || outer.top == work.top)
+        << Describe(outer) << " on " << Describe(work);
+
+    const HDC dc = CreateCompatibleDC(nullptr);
+    for (const ControlLayout& control : Form1Layout::Controls()) {
+        const int row = int(&control - Form1Layout::Controls().data());
+        const HWND child = GetDlgItem(hwnd, Win32Window::FirstControlId + row);
+        ASSERT_NE(child, nullptr) << control.name;
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+        const PixelRect want = Form1Layout::ClientRect(control, pixelsPerTwip);
+        EXPECT_NEAR(r.left, want.left, 1) << control.name;
+        EXPECT_NEAR(r.top, want.top, 1) << control.name;
+        EXPECT_NEAR(r.right - r.left, want.width, 1) << control.name;
+        if (control.kind != ControlKind::List) {
+            EXPECT_NEAR(r.bottom - r.top, want.height, 1) << control.name;
+        }
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+        LOGFONTW logFont{};
+        ASSERT_TRUE(font && GetObjectW(font, sizeof logFont, &logFont)) << control.name;
+        EXPECT_EQ(logFont.lfHeight, ExpectedFontHeight(dpi, newer)) << control.name;
+        if (Form1Layout::IsLabel(control.kind) || control.kind == ControlKind::Frame) {
+            const HGDIOBJ old = SelectObject(dc, font);
+            const std::wstring caption = Win32Controls::Wide(control.caption);
+            SIZE need{};
+            GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &need);
+            TEXTMETRICW text{};
+            GetTextMetricsW(dc, &text);
+            SelectObject(dc, old);
+            EXPECT_LE(need.cx, r.right - r.left + 1) << control.name << "'s caption fits";
+            EXPECT_LE(text.tmHeight, r.bottom - r.top + 1) << control.name << "'s caption fits";
+        }
+    }
+    DeleteDC(dc);
+}
+
+// As on Windows 10 (the functions Wine has) and as on Windows 7 (none).
+class Win32WindowTest : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { Win32Dpi::UseNewerFunctions(GetParam()); }
+    void TearDown() override { Win32Dpi::UseNewerFunctions(true); }
+};
+
+// Dragged across monitors of 96, 144, 192, 120 and 96 dpi: Windows first asks
+// the size the window will want, then suggests a rectangle of that size where
+// the window is, here low on a small screen.
+TEST_P(Win32WindowTest, FollowsEachDpiChangeOnTheWorkArea) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), GetParam(), "at start");
+    const RECT work = WorkArea(hwnd);
+    for (UINT dpi : {144U, 192U, 120U, 96U}) {
+        SIZE size{};
+        ASSERT_TRUE(SendMessageW(hwnd, 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi,
+                                 reinterpret_cast<LPARAM>(&size)));
+        RECT suggested{work.right - size.cx / 2, work.bottom - 40, 0, 0};
+        suggested.right = suggested.left + size.cx;
+        suggested.bottom = suggested.top + size.cy;
+        SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        RECT outer{};
+        GetWindowRect(hwnd, &outer);
+        // On a screen too small for it, no window is taller than Windows allows.
+        EXPECT_EQ(outer.right - outer.left, size.cx) << dpi << " dpi: the size it asked for";
+        EXPECT_EQ(outer.bottom - outer.top,
+                  std::min(size.cy, LONG(GetSystemMetrics(SM_CYMAXTRACK))))
+            << dpi << " dpi: the size it asked for";
+        ExpectLaidOut(window, dpi, GetParam(), std::to_string(dpi) + " dpi");
+    }
+}
+
+// Windows before 10 1703 never asks, and suggests the old size scaled: the
+// window takes the rectangle as suggested, so that it stays under the cursor.
+TEST_P(Win32WindowTest, TakesTheSuggestedRectangle) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    RECT suggested{20, 30, 20 + (outer.right - outer.left) * 3 / 2 + 7,
+                   30 + (outer.bottom - outer.top) * 3 / 2 - 5};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    GetWindowRect(hwnd, &outer);
+    EXPECT_EQ(Describe(outer), Describe(suggested));
+}
+
+// Larger desktop fonts make the window grow where it stands: placed low, it
+// moves up to stay on the screen.
+TEST_P(Win32WindowTest, StaysOnTheWorkAreaWhenTheFontChanges) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    const RECT work = WorkArea(hwnd);
+    SetWindowPos(hwnd, nullptr, work.right - 100, work.bottom - 60, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), GetParam(), "after a font change");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Win32WindowTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "Windows10" : "Windows7");
+                         });
+
+// Under common controls 6 a list's height no longer sets how much of it shows.
+TEST(Win32Window, ListsShowTwelveItems) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    for (const ControlLayout& control : Form1Layout::Controls()) {
+        if (control.kind == ControlKind::List) {
+            const int row = int(&control - Form1Layout::Controls().data());
+            const HWND combo = GetDlgItem(window.Handle(), Win32Window::FirstControlId + row);
+            EXPECT_EQ(SendMessageW(combo, CB_GETMINVISIBLE, 0, 0), 12) << control.name;
+        }
+    }
+}
+
+// A window that cannot be made, or one of its controls, leaves no window
+// behind, no quit message, and Run ends at once with a failure.
+const wchar_t* refusedClass = L"";
+
+LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
+    wchar_t name[64] = {};
+    if (code == HCBT_CREATEWND && GetClassNameW(reinterpret_cast<HWND>(wParam), name, 64) &&
+        lstrcmpiW(name, refusedClass) == 0) {
+        return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+class Win32WindowFailure : public testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(Win32WindowFailure, IsReportedNotSwallowed) {
+    refusedClass = GetParam();
+    const HHOOK hook = SetWindowsHookExW(WH_CBT, Refuse, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    {
+        Win32Window window(Instance());
+        UnhookWindowsHookEx(hook);
+        ASSERT_FALSE(window.Created()); // else Run would wait for a user
+        EXPECT_EQ(window.Handle(), nullptr);
+        EXPECT_EQ(window.Run(SW_SHOWNORMAL), 1);
+    }
+    const std::wstring caption = Win32Controls::Wide(Form1Layout::Caption);
+    EXPECT_EQ(FindWindowW(Win32Window::ClassName, caption.c_str()), nullptr);
+    MSG message;
+    EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Window, Win32WindowFailure,
+                         testing::Values(Win32Window::ClassName, L"Button", L"ComboBox", L"Edit"),
+                         [](const testing::TestParamInfo<const wchar_t*>& row) {
+                             return row.index == 0 ? std::string("TheWindow")
+                                                   : Win32Controls::Utf8(row.param);
+                         });
+
+// The colours on screen inside a control's rectangle.
+std::vector<COLORREF> Pixels(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(GetPixel(memory, x, y));
+        }
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+struct Scheme {
+    const char* name;
+    COLORREF face, text;
+};
+
+// Every label drawn in the scheme's text colour on its face, Label16 and
+// Label17 included, after the scheme changes while the window is open.
+class Win32WindowColours : public testing::TestWithParam<Scheme> {};
+
+TEST_P(Win32WindowColours, EveryLabelInTheSchemesTextColour) {
+    const Scheme scheme = GetParam();
+    const std::array<int, 5> elements{COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOWTEXT, COLOR_WINDOW,
+                                      COLOR_GRAYTEXT};
+    std::array<COLORREF, 5> saved{};
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        saved[i] = GetSysColor(elements[i]);
+    }
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    UpdateWindow(hwnd);
+    Pump();
+
+    const std::array<COLORREF, 5> colours{scheme.face, scheme.text, scheme.text, scheme.face,
+                                          scheme.text};
+    SetSysColors(int(elements.size()), elements.data(), colours.data());
+    Pump();
+    UpdateWindow(hwnd);
+    GdiFlush();
+    Sleep(200);
+    Pump();
+    for (const ControlLayout& control : Form1Layout::Controls()) {
+        if (!Form1Layout::IsLabel(control.kind)) {
+            continue;
+        }
+        const int row = int(&control - Form1Layout::Controls().data());
+        const std::vector<COLORREF> pixels =
+            Pixels(GetDlgItem(hwnd, Win32Window::FirstControlId + row));
+        std::size_t text = 0, face = 0;
+        for (COLORREF pixel : pixels) {
+            text += pixel == scheme.text;
+            face += pixel == scheme.face;
+        }
+        EXPECT_GT(text, pixels.size() / 50) << control.name << ": text in the scheme's colour";
+        EXPECT_GT(face, pixels.size() / 3) << control.name << ": on the scheme's face";
+    }
+    SetSysColors(int(elements.size()), elements.data(), saved.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32Window, Win32WindowColours,
+    testing::Values(Scheme{"HighContrastBlack", RGB(0, 0, 0), RGB(255, 255, 255)},
+                    Scheme{"HighContrastWhite", RGB(255, 255, 255), RGB(0, 0, 0)}),
+    [](const testing::TestParamInfo<Scheme>& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace trafocalc
+
+int wmain(int argc, wchar_t* argv[]) {
+    // As the program starts: aware of each monitor's DPI (the manifest), with
+    // the common controls' own version.
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+# SPDX-License-Identifier: MIT
+# Runs a test program that makes real windows under Wine, in Xvfb with a small
+# screen (800×600, the work area a window must stay on) and a prefix of its own.
+#   wine_window_unit_test.sh EXE [ARGS...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    kill "${xvfb_pid:-}" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# shellcheck source=tests/start_xvfb.sh
+. "$here/start_xvfb.sh"
+start_xvfb "$work" 800x600x24
+# shellcheck source=tests/start_wine.sh
+. "$here/start_wine.sh"
+start_wine "$work"
+# Wine's helpers outlive the program and would hold CTest's output open.
+status=0
+wine "$@" >"$work/out" 2>&1 </dev/null || status=$?
+grep -v -e 'wine32 is missing' -e 'multiarch needs' -e 'dpkg --add-architecture' \
+    -e 'apt-get install wine32' "$work/out" || true
+exit "$status"
