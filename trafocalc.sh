@@ -77,7 +77,7 @@ jobs=$(nproc)
 if [ "$mode" = web ]; then
     cmake --preset web
     cmake --build --preset web -j "$jobs"
-    echo "The site is build/web/site; serving it (Ctrl+C stops):"
+    echo "The site is build/web/site."
     exec python3 web/serve.py build/web/site "$port"
 fi
 if [ "$mode" = windows ]; then

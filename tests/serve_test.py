@@ -77,11 +77,13 @@ try:
     for address in other_addresses():
         check(f"a connection to {address} is refused", refused(address, port))
 
+    check("then that it serves", server.stderr.readline().startswith("serving"), "")
+
     code, err = refusal(port)
     check("a port in use: exit code 1", code == 1, code)
-    check("and one line that names the port and what to do",
+    check("and one line that names the port and what to do, not that it serves",
           len(err.splitlines()) == 1 and str(port) in err and "in use" in err
-          and "Traceback" not in err, err)
+          and "serving" not in err and "Traceback" not in err, err)
 
     # A browser that leaves a page mid-request resets its connection.
     client = socket.create_connection(("127.0.0.1", port))

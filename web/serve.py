@@ -6,7 +6,7 @@
     serve.py SITE_DIR [PORT]
 
 Listens on 127.0.0.1 (PORT 8080 by default; 0 takes any free port), prints the
-address as its first line, and serves until interrupted. Types are set here,
+address as its first line, once it listens, and serves until interrupted. Types are set here,
 not taken from the machine's mime.types, so .wasm is always application/wasm,
 which browsers need to compile it while it downloads.
 """
@@ -69,6 +69,8 @@ def main():
         sys.exit(1)
     with server:
         print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+        # Said only now that it listens, never before a refusal.
+        print("serving the site there; Ctrl+C stops", file=sys.stderr, flush=True)
         try:
             server.serve_forever()
         except KeyboardInterrupt:
