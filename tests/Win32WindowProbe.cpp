@@ -231,7 +231,9 @@ public:
 
     // Every control of the table: its class and style, its text, its rectangle
     // (the table's twips times one factor), and room for its caption.
-    void Layout() {
+    void Layout(const std::string& separator) {
+        // The window is at the default case: its boxes show Form1's results.
+        const Reference reference(separator);
         RECT client{};
         GetClientRect(form_, &client);
         const double scale = double(client.right) / Form1Layout::ClientWidth;
@@ -285,8 +287,8 @@ public:
                 }
                 if (control.kind != ControlKind::List &&
                     Utf8(Text(hwnd)) != (control.kind == ControlKind::ResultBox
-                                             ? Utf8(Text(hwnd))
-                                             : control.caption)) {
+                                             ? reference.results[std::size_t(control.number - 1)]
+                                             : std::string(control.caption))) {
                     problem += " text " + Utf8(Text(hwnd));
                 }
                 RECT r{};
@@ -646,7 +648,7 @@ int wmain(int argc, wchar_t* argv[]) {
     const std::string separator = Utf8(argv[2]);
     Probe probe(form);
     probe.Window();
-    probe.Layout();
+    probe.Layout(separator);
     probe.ScreenReaderNames();
     probe.ListsAndResults(separator);
     probe.Keyboard(separator);
