@@ -20,6 +20,7 @@
 #include "Form1Controls.h"
 #include "Form1Layout.h"
 #include "InputLists.h"
+#include "ScreenColours.h"
 #include "Win32Window.h"
 
 #include <windows.h>
@@ -253,12 +254,6 @@ public:
         const HGDIOBJ oldFont = SelectObject(dc, font);
         TEXTMETRICW text{};
         GetTextMetricsW(dc, &text);
-        std::array<POINT, 3> origins{};
-        for (const ControlLayout& control : Form1Layout::Controls()) {
-            if (control.kind == ControlKind::Frame) {
-                origins[std::size_t(control.number)] = {control.left, control.top};
-            }
-        }
         for (std::size_t i = 0; i < controls_.size(); ++i) {
             const ControlLayout& control = Form1Layout::Controls()[i];
             const HWND hwnd = controls_[i];
@@ -294,15 +289,15 @@ public:
                 RECT r{};
                 GetWindowRect(hwnd, &r);
                 MapWindowPoints(nullptr, form_, reinterpret_cast<POINT*>(&r), 2);
-                const POINT origin = origins[std::size_t(control.frame)];
-                const auto fits = [scale](LONG px, int twips) {
-                    return std::abs(px - twips * scale) <= 1;
+                // Within a pixel: the scale is read back from whole pixels.
+                const trafocalc::PixelRect want = Form1Layout::ClientRect(control, scale);
+                const auto withinAPixel = [](LONG px, int wanted) {
+                    return std::abs(px - wanted) <= 1;
                 };
-                if (!fits(r.left, origin.x + control.left) ||
-                    !fits(r.top, origin.y + control.top) ||
-                    !fits(r.right - r.left, control.width) ||
+                if (!withinAPixel(r.left, want.left) || !withinAPixel(r.top, want.top) ||
+                    !withinAPixel(r.right - r.left, want.width) ||
                     (control.kind != ControlKind::List &&
-                     !fits(r.bottom - r.top, control.height))) {
+                     !withinAPixel(r.bottom - r.top, want.height))) {
                     problem += " at " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
                                std::to_string(r.right - r.left) + "x" +
                                std::to_string(r.bottom - r.top);
@@ -490,36 +485,18 @@ public:
         const COLORREF text = GetSysColor(COLOR_WINDOWTEXT), face = GetSysColor(COLOR_BTNFACE);
         RedrawWindow(form_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const HDC screen = GetDC(nullptr);
         for (std::size_t i = 0; i < controls_.size(); ++i) {
             const ControlLayout& control = Form1Layout::Controls()[i];
             if (!Form1Layout::IsLabel(control.kind)) {
                 continue;
             }
-            RECT r{};
-            GetWindowRect(controls_[i], &r);
-            const int width = r.right - r.left, height = r.bottom - r.top;
-            const HDC memory = CreateCompatibleDC(screen);
-            const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-            const HGDIOBJ old = SelectObject(memory, bitmap);
-            BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-            int texts = 0, faces = 0;
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < width; ++x) {
-                    const COLORREF pixel = GetPixel(memory, x, y);
-                    texts += pixel == text;
-                    faces += pixel == face;
-                }
-            }
-            SelectObject(memory, old);
-            DeleteObject(bitmap);
-            DeleteDC(memory);
-            Check(texts > width * height / 50 && faces > width * height / 3,
-                  scheme + ": " + control.name + " drawn in the text colour (" +
-                      std::to_string(texts) + " px) on the face (" + std::to_string(faces) +
-                      " of " + std::to_string(width * height) + ")");
+            const auto seen =
+                trafocalc::testing_support::ScreenColours::Of(controls_[i], text, face);
+            Check(seen.ShowsText(), scheme + ": " + control.name + " drawn in the text colour (" +
+                                        std::to_string(seen.text) + " px) on the face (" +
+                                        std::to_string(seen.face) + " of " +
+                                        std::to_string(seen.all) + ")");
         }
-        ReleaseDC(nullptr, screen);
     }
 
     void Close() {

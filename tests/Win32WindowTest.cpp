@@ -10,6 +10,7 @@
 // scheme changed while it runs, and windows that cannot be made.
 #include "Win32Window.h"
 #include "Form1Layout.h"
+#include "ScreenColours.h"
 #include "Win32Controls.h"
 #include "Win32Dpi.h"
 
@@ -20,9 +21,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace trafocalc {
 namespace {
@@ -255,29 +254,6 @@ INSTANTIATE_TEST_SUITE_P(Win32Window, Win32WindowFailure,
                                                    : Win32Controls::Utf8(row.param);
                          });
 
-// The colours on screen inside a control's rectangle.
-std::vector<COLORREF> Pixels(HWND control) {
-    RECT r{};
-    GetWindowRect(control, &r);
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            pixels.push_back(GetPixel(memory, x, y));
-        }
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
 struct Scheme {
     const char* name;
     COLORREF face, text;
@@ -315,15 +291,10 @@ TEST_P(Win32WindowColours, EveryLabelInTheSchemesTextColour) {
             continue;
         }
         const int row = int(&control - Form1Layout::Controls().data());
-        const std::vector<COLORREF> pixels =
-            Pixels(GetDlgItem(hwnd, Win32Window::FirstControlId + row));
-        std::size_t text = 0, face = 0;
-        for (COLORREF pixel : pixels) {
-            text += pixel == scheme.text;
-            face += pixel == scheme.face;
-        }
-        EXPECT_GT(text, pixels.size() / 50) << control.name << ": text in the scheme's colour";
-        EXPECT_GT(face, pixels.size() / 3) << control.name << ": on the scheme's face";
+        const auto seen = testing_support::ScreenColours::Of(
+            GetDlgItem(hwnd, Win32Window::FirstControlId + row), scheme.text, scheme.face);
+        EXPECT_GT(seen.text, seen.all / 50) << control.name << ": text in the scheme's colour";
+        EXPECT_GT(seen.face, seen.all / 3) << control.name << ": on the scheme's face";
     }
     SetSysColors(int(elements.size()), elements.data(), saved.data());
 }

@@ -189,7 +189,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if (!font) {
             return FALSE; // Windows then scales the size linearly
         }
-        *reinterpret_cast<SIZE*>(lParam) = WindowSize(FitPixelsPerTwip(font, dpi), dpi);
+        *reinterpret_cast<SIZE*>(lParam) = WindowSize(Measure(font, dpi).pixelsPerTwip, dpi);
         DeleteObject(font);
         return TRUE;
     }
@@ -348,15 +348,17 @@ void Win32Window::UseSystemMetrics() {
     icon(SM_CXSMICON, smallIcon_, ICON_SMALL);
 }
 
-double Win32Window::FitPixelsPerTwip(HFONT font, UINT dpi) const {
+Win32Window::Fit Win32Window::Measure(HFONT font, UINT dpi) {
+    Fit fit{dpi / 1440.0, 0};
     const HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) {
-        return dpi / 1440.0;
+        return fit;
     }
     const HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW text{};
     GetTextMetricsW(dc, &text);
-    const double pixelsPerTwip =
+    fit.textHeight = text.tmHeight;
+    fit.pixelsPerTwip =
         Form1Layout::FitPixelsPerTwip(dpi / 1440.0, [dc, &text](const ControlLayout& control) {
             const SIZE size = TextSize(dc, control.caption);
             // A frame's caption sits between its border's corners.
@@ -365,29 +367,20 @@ double Win32Window::FitPixelsPerTwip(HFONT font, UINT dpi) const {
         });
     SelectObject(dc, oldFont);
     DeleteDC(dc);
-    return pixelsPerTwip;
+    return fit;
 }
 
-SIZE Win32Window::WindowSize(double pixelsPerTwip, UINT dpi) const {
+SIZE Win32Window::WindowSize(double pixelsPerTwip, UINT dpi) {
     RECT frame{0, 0, Form1Layout::Pixels(Form1Layout::ClientWidth, pixelsPerTwip),
                Form1Layout::Pixels(Form1Layout::ClientHeight, pixelsPerTwip)};
     Win32Dpi::AdjustWindowRect(frame, WindowStyle, WindowExStyle, dpi);
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
-void Win32Window::LayOutControls() {
-    pixelsPerTwip_ = FitPixelsPerTwip(font_, dpi_);
-    int textHeight = 0;
-    if (const HDC dc = CreateCompatibleDC(nullptr)) {
-        const HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-        TEXTMETRICW text{};
-        GetTextMetricsW(dc, &text);
-        textHeight = text.tmHeight;
-        SelectObject(dc, oldFont);
-        DeleteDC(dc);
-    }
+void Win32Window::LayOutControls(const Fit& fit) {
+    const int textHeight = fit.textHeight;
     for (const ControlLayout& control : Form1Layout::Controls()) {
-        const PixelRect r = Form1Layout::ClientRect(control, pixelsPerTwip_);
+        const PixelRect r = Form1Layout::ClientRect(control, fit.pixelsPerTwip);
         int height = r.height;
         const HWND child = controls_[Row(control)];
         if (control.kind == ControlKind::List) {
@@ -410,13 +403,14 @@ void Win32Window::LayOutControls() {
 // the window stands. Either way on its monitor's work area, unless the user is
 // moving it there.
 void Win32Window::FitWindow(const RECT* suggested) {
-    LayOutControls();
+    const Fit fit = Measure(font_, dpi_);
+    LayOutControls(fit);
     if (suggested) {
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-        const SIZE size = WindowSize(pixelsPerTwip_, dpi_);
+        const SIZE size = WindowSize(fit.pixelsPerTwip, dpi_);
         SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }

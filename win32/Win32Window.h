@@ -49,12 +49,16 @@ private:
     bool CreateControls();
     void DescribeForScreenReaders();
     void UseSystemMetrics(); // the message font and the icons at the window's DPI
-    // Pixels per twip at which every caption fits `font` at `dpi`, and the
-    // window's outer size that follows: one computation for the layout and
-    // for Windows' question before a DPI change.
-    double FitPixelsPerTwip(HFONT font, UINT dpi) const;
-    SIZE WindowSize(double pixelsPerTwip, UINT dpi) const;
-    void LayOutControls();
+    // Pixels per twip at which every caption fits `font` at `dpi`, the
+    // font's line height, and the window's outer size that follows: one
+    // computation for the layout and for Windows' question before a DPI change.
+    struct Fit {
+        double pixelsPerTwip;
+        int textHeight;
+    };
+    static Fit Measure(HFONT font, UINT dpi);
+    static SIZE WindowSize(double pixelsPerTwip, UINT dpi);
+    void LayOutControls(const Fit& fit);
     void FitWindow(const RECT* suggested);
     void KeepOnWorkArea();
     void Repaint();
@@ -67,7 +71,6 @@ private:
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
-    double pixelsPerTwip_ = 0;
     HWND lastFocus_ = nullptr;
     bool running_ = false;    // the message loop runs: closing ends it
     bool userMoving_ = false; // inside a move or size loop: the user places it
