@@ -81,12 +81,15 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
         return;
     }
     dpi_ = Win32Dpi::ForWindow(hwnd_);
-    if (!CreateControls()) {
+    // Font and scale first, so that each control is made at its place in its
+    // font: nothing is laid out twice at start.
+    UseSystemMetrics();
+    const Fit fit = Measure(font_, dpi_);
+    if (!CreateControls(fit)) {
         DestroyWindow(hwnd_);
         return;
     }
-    UseSystemMetrics();
-    FitWindow(nullptr);
+    PlaceWindow(fit, nullptr);
     DescribeForScreenReaders();
 
     form_ = std::make_unique<Form1>(form1Controls_, LocaleSeparator());
@@ -240,7 +243,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-bool Win32Window::CreateControls() {
+bool Win32Window::CreateControls(const Fit& fit) {
     const auto controls = Form1Layout::Controls();
     // Windows takes both the Tab order and a control's name for screen readers
     // from the order the windows are made in.
@@ -272,14 +275,19 @@ bool Win32Window::CreateControls() {
             break;
         }
         const std::wstring text = Win32Controls::Wide(control.caption);
+        const PixelRect r = Place(control, fit);
         const HWND child = CreateWindowExW(
-            exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0, hwnd_,
+            exStyle, windowClass, text.c_str(), style, r.left, r.top, r.width, r.height, hwnd_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(FirstControlId + static_cast<int>(row))),
             instance_, nullptr);
         if (!child) {
             return false;
         }
         controls_[row] = child;
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        if (control.kind == ControlKind::List) {
+            SizeListItems(child, control, fit);
+        }
         if (control.kind == ControlKind::List) {
             form1Controls_.SetList(control.number, child);
         } else if (control.kind == ControlKind::ResultBox) {
@@ -324,7 +332,9 @@ void Win32Window::DescribeForScreenReaders() {
 void Win32Window::UseSystemMetrics() {
     if (const HFONT font = MessageFont(dpi_)) {
         for (HWND control : controls_) {
-            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            if (control) { // none yet while the window is being made
+                SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            }
         }
         if (font_) {
             DeleteObject(font_);
@@ -349,7 +359,7 @@ void Win32Window::UseSystemMetrics() {
 }
 
 Win32Window::Fit Win32Window::Measure(HFONT font, UINT dpi) {
-    Fit fit{dpi / 1440.0, 0};
+    Fit fit{dpi / 1440.0, 0, dpi};
     const HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) {
         return fit;
@@ -377,24 +387,37 @@ SIZE Win32Window::WindowSize(double pixelsPerTwip, UINT dpi) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+// A control's rectangle in `fit`, a list's with its dropped-down part.
+PixelRect Win32Window::Place(const ControlLayout& control, const Fit& fit) {
+    PixelRect r = Form1Layout::ClientRect(control, fit.pixelsPerTwip);
+    if (control.kind == ControlKind::List) {
+        r.height +=
+            VisibleItems * fit.textHeight + 2 * Win32Dpi::SystemMetric(SM_CYFIXEDFRAME, fit.dpi);
+    }
+    return r;
+}
+
+// A list's closed field as high as the table says, its items a line each.
+void Win32Window::SizeListItems(HWND combo, const ControlLayout& list, const Fit& fit) {
+    const int field = Form1Layout::ClientRect(list, fit.pixelsPerTwip).height;
+    const int edge = 2 * Win32Dpi::SystemMetric(SM_CYFIXEDFRAME, fit.dpi);
+    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                 std::max(fit.textHeight, field - edge));
+    SendMessageW(combo, CB_SETITEMHEIGHT, 0, fit.textHeight);
+    // Common controls 6 show as many items as asked; older ones as the
+    // height allows.
+    SendMessageW(combo, CB_SETMINVISIBLE, VisibleItems, 0);
+}
+
 void Win32Window::LayOutControls(const Fit& fit) {
-    const int textHeight = fit.textHeight;
     for (const ControlLayout& control : Form1Layout::Controls()) {
-        const PixelRect r = Form1Layout::ClientRect(control, fit.pixelsPerTwip);
-        int height = r.height;
         const HWND child = controls_[Row(control)];
         if (control.kind == ControlKind::List) {
-            // A combo box's height is that of its closed field plus its list.
-            const int edge = 2 * Win32Dpi::SystemMetric(SM_CYFIXEDFRAME, dpi_);
-            SendMessageW(child, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                         std::max(textHeight, height - edge));
-            SendMessageW(child, CB_SETITEMHEIGHT, 0, textHeight);
-            // Common controls 6 show as many items as asked; older ones as the
-            // height allows.
-            SendMessageW(child, CB_SETMINVISIBLE, VisibleItems, 0);
-            height += VisibleItems * textHeight + edge;
+            SizeListItems(child, control, fit);
         }
-        SetWindowPos(child, nullptr, r.left, r.top, r.width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        const PixelRect r = Place(control, fit);
+        SetWindowPos(child, nullptr, r.left, r.top, r.width, r.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -405,12 +428,16 @@ void Win32Window::LayOutControls(const Fit& fit) {
 void Win32Window::FitWindow(const RECT* suggested) {
     const Fit fit = Measure(font_, dpi_);
     LayOutControls(fit);
+    PlaceWindow(fit, suggested);
+}
+
+void Win32Window::PlaceWindow(const Fit& fit, const RECT* suggested) {
     if (suggested) {
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-        const SIZE size = WindowSize(fit.pixelsPerTwip, dpi_);
+        const SIZE size = WindowSize(fit.pixelsPerTwip, fit.dpi);
         SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }

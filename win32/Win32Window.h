@@ -44,22 +44,26 @@ public:
     int Run(int show);
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    bool CreateControls();
-    void DescribeForScreenReaders();
-    void UseSystemMetrics(); // the message font and the icons at the window's DPI
     // Pixels per twip at which every caption fits `font` at `dpi`, the
     // font's line height, and the window's outer size that follows: one
     // computation for the layout and for Windows' question before a DPI change.
     struct Fit {
         double pixelsPerTwip;
         int textHeight;
+        UINT dpi;
     };
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool CreateControls(const Fit& fit);
+    void DescribeForScreenReaders();
+    void UseSystemMetrics(); // the message font and the icons at the window's DPI
     static Fit Measure(HFONT font, UINT dpi);
     static SIZE WindowSize(double pixelsPerTwip, UINT dpi);
+    static PixelRect Place(const ControlLayout& control, const Fit& fit);
+    static void SizeListItems(HWND combo, const ControlLayout& list, const Fit& fit);
     void LayOutControls(const Fit& fit);
-    void FitWindow(const RECT* suggested);
+    void FitWindow(const RECT* suggested); // lays out the controls, then PlaceWindow
+    void PlaceWindow(const Fit& fit, const RECT* suggested);
     void KeepOnWorkArea();
     void Repaint();
     void OnSelectionChange(int controlIndex);
