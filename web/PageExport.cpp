@@ -4,13 +4,16 @@
 */
 
 // Writes the browser page from the window's layout table, at build time, so
-// that the frames and captions show before the WebAssembly arrives:
+// that the page shows whole before the WebAssembly arrives:
 //   trafocalc_page_export OUTDIR page.css VERSION
 // writes OUTDIR/index.html, the controls with their names as ids, in the
-// window's order; OUTDIR/trafocalc.css, page.css followed by one rule a control
+// window's order, holding the default case as Form1 works it out with the
+// page's own (Russian) separator; OUTDIR/trafocalc.css, page.css followed by one rule a control
 // placing it at its twips (scaled by --twip, which the glue module fits to the
 // font); and OUTDIR/trafocalc.webmanifest, which makes the page installable.
+#include "Form1.h"
 #include "Form1Layout.h"
+#include "PageControls.h"
 
 #include <algorithm>
 #include <fstream>
@@ -24,6 +27,33 @@ namespace {
 using trafocalc::ControlKind;
 using trafocalc::ControlLayout;
 using trafocalc::Form1Layout;
+using trafocalc::PageControls;
+
+// The page's language writes a comma; first-paint.js swaps it for the
+// browser's separator in the elements marked data-decimal.
+constexpr const char* PageSeparator = ",";
+
+// The default case, as Form_Load leaves the controls.
+PageControls Loaded(const char* separator) {
+    PageControls controls;
+    trafocalc::Form1 form(controls, separator);
+    form.Form_Load();
+    return controls;
+}
+
+// The default case in the page's separator, and whether each list and box
+// shows a separator at all (its texts differ with another one).
+struct DefaultCase {
+    PageControls shown = Loaded(PageSeparator);
+    PageControls other = Loaded(".");
+
+    std::string Decimal(const ControlLayout& c) const {
+        const bool differs = c.kind == ControlKind::List
+                                 ? shown.Items(c.number) != other.Items(c.number)
+                                 : shown.Result(c.number) != other.Result(c.number);
+        return differs ? " data-decimal" : "";
+    }
+};
 
 std::string Escaped(std::string_view text) {
     std::string out;
@@ -68,7 +98,18 @@ std::string Unit(const ControlLayout& c) {
     return std::string("<span id=\"") + c.name + "-unit\" hidden>" + Escaped(c.unit) + "</span>";
 }
 
-std::string Control(const ControlLayout& c) {
+std::string Options(const PageControls& shown, int list) {
+    std::string options;
+    const std::vector<std::string>& items = shown.Items(list);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        options += static_cast<int>(i) == shown.Selected(list) ? "<option selected>" : "<option>";
+        options += Escaped(items[i]);
+        options += "</option>";
+    }
+    return options;
+}
+
+std::string Control(const ControlLayout& c, const DefaultCase& loaded) {
     const std::string id = std::string(" id=\"") + c.name + '"';
     switch (c.kind) {
     case ControlKind::Frame:
@@ -86,13 +127,16 @@ std::string Control(const ControlLayout& c) {
                Escaped(c.caption) + "</" + tag + '>';
     }
     case ControlKind::List:
-        // Combo1 has the focus when the page opens, as in the window.
+        // Combo1 has the focus when the page opens, as in the window. No
+        // browser restores a pick on reload beside the prewritten results.
         return std::string("<select") + id + (c.number == 1 ? " autofocus" : "") + Description(c) +
-               "></select>" + Unit(c);
+               " autocomplete=\"off\"" + loaded.Decimal(c) + '>' + Options(loaded.shown, c.number) +
+               "</select>" + Unit(c);
     case ControlKind::ResultBox:
         return std::string("<input") + id + " type=\"text\" readonly value=\"" +
-               Escaped(c.caption) + "\" aria-label=\"" + Escaped(c.accessibleName) + '"' +
-               Description(c) + " autocomplete=\"off\" spellcheck=\"false\">" + Unit(c);
+               Escaped(loaded.shown.Result(c.number)) + "\" aria-label=\"" +
+               Escaped(c.accessibleName) + '"' + Description(c) +
+               " autocomplete=\"off\" spellcheck=\"false\"" + loaded.Decimal(c) + '>' + Unit(c);
     }
     return {};
 }
@@ -117,6 +161,8 @@ std::string Page(const std::string& version) {
 <link rel="manifest" href="trafocalc.webmanifest">
 <link rel="stylesheet" href="trafocalc.css">
 <link rel="modulepreload" href="trafocalc-core.js">
+<link rel="expect" href="#fontProbe" blocking="render">
+<script src="first-paint.js"></script>
 <script type="module" src="trafocalc.js"></script>
 </head>
 <body>
@@ -129,6 +175,7 @@ std::string Page(const std::string& version) {
     // follows the document, and each control comes after its caption.
     const auto controls = Form1Layout::Controls();
     const std::vector<std::size_t> order = Form1Layout::ReadingOrder();
+    const DefaultCase loaded;
     for (const ControlLayout& frame : controls) {
         if (frame.kind != ControlKind::Frame) {
             continue;
@@ -138,12 +185,16 @@ std::string Page(const std::string& version) {
              << Escaped(frame.caption) << "</legend>\n";
         for (std::size_t i : order) {
             if (controls[i].kind != ControlKind::Frame && controls[i].frame == frame.number) {
-                html << Control(controls[i]) << '\n';
+                html << Control(controls[i], loaded) << '\n';
             }
         }
         html << "</fieldset>\n";
     }
-    html << R"(<noscript><p>Для расчёта в браузере нужен JavaScript.</p></noscript>
+    // Shown by the scripts when the calculation cannot run: the default case
+    // stays, and a pick clears the results.
+    html
+        << R"(<p id="Unavailable" role="alert" hidden>Модуль расчёта не загрузился: показан расчёт для значений по умолчанию, другие значения не рассчитываются.</p>
+<noscript><p>Для расчёта в браузере нужен JavaScript.</p></noscript>
 </main>
 </div>
 <div id="fontProbe" aria-hidden="true"></div>

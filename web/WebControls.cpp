@@ -9,9 +9,9 @@
 
 // The page's side, in web/controls.js.
 extern "C" {
-// Appends to ComboN the options in the `size` bytes at `texts`: UTF-8 item
-// texts, each ended by a newline.
-void trafocalc_append_options(int list, const char* texts, std::size_t size);
+// Gives ComboN the options in the `size` bytes at `texts`: UTF-8 item texts,
+// each ended by a newline, keeping the page's own if they are the same.
+void trafocalc_set_options(int list, const char* texts, std::size_t size);
 void trafocalc_select_option(int list, int index);
 // The selected option's index in ComboN, -1 for none.
 int trafocalc_selected_option(int list);
@@ -23,14 +23,13 @@ namespace trafocalc {
 // One call a list: the 718 items cross into the page as four strings, not as
 // hundreds of calls.
 void WebControls::SetItems(int list, const std::vector<std::string>& texts) {
-    std::vector<std::string>& items = items_.at(static_cast<std::size_t>(list - 1));
+    items_.at(static_cast<std::size_t>(list - 1)) = texts;
     std::string joined;
     for (const std::string& text : texts) {
         joined += text;
         joined += '\n';
-        items.push_back(text);
     }
-    trafocalc_append_options(list, joined.data(), joined.size());
+    trafocalc_set_options(list, joined.data(), joined.size());
 }
 
 void WebControls::SelectItem(int list, int index) {

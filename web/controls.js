@@ -6,14 +6,17 @@
 // Controls are found by their names, which are the elements' ids.
 
 mergeInto(LibraryManager.library, {
-  trafocalc_append_options: function (list, texts, size) {
+  // The page comes with the lists filled: items already there as given are
+  // kept, so taking over changes nothing on screen, the focus included.
+  trafocalc_set_options: function (list, texts, size) {
     const items = UTF8ToString(texts, size).split('\n');
     items.pop(); // after the last newline
-    const options = document.createDocumentFragment();
-    for (const text of items) {
-      options.appendChild(new Option(text));
+    const select = document.getElementById('Combo' + list);
+    const shown = Array.from(select.options, (option) => option.text);
+    if (shown.length === items.length && shown.every((text, i) => text === items[i])) {
+      return;
     }
-    document.getElementById('Combo' + list).appendChild(options);
+    select.replaceChildren(...items.map((text) => new Option(text)));
   },
 
   trafocalc_select_option: function (list, index) {

@@ -1,56 +1,37 @@
 // SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
 // SPDX-License-Identifier: MIT
 
-// The page's glue, and nothing more: it fits the layout to the font, loads
-// Form1 compiled to WebAssembly with the browser's decimal separator, passes
-// each change of a list to it, and keeps the page for use offline. Every
-// number, list item and result comes from the C++ code.
+// The page's glue, and nothing more: it loads Form1 compiled to WebAssembly
+// with the browser's decimal separator (chosen by first-paint.js), lets it
+// take over the page, which already shows the default case, passes each
+// change of a list to it, and keeps the page for use offline. Every number, list item and result comes from the C++ code.
 import createTrafocalc from './trafocalc-core.js';
 
-const form = document.getElementById('Form1');
-
-// As the desktop window does: the smallest scale, at least one pixel for 15
-// twips, at which every caption fits its rectangle with the font in use.
-function fit() {
-  let pixelsPerTwip = 1 / 15;
-  const text = document.createRange();
-  for (const caption of form.querySelectorAll('[data-fit]')) {
-    const [width, height] = caption.dataset.fit.split(' ').map(Number);
-    text.selectNodeContents(caption);
-    const need = text.getBoundingClientRect();
-    const style = getComputedStyle(caption);
-    const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
-    const lineHeight = parseFloat(style.lineHeight) || need.height;
-    pixelsPerTwip = Math.max(pixelsPerTwip, (need.width + padding) / width, lineHeight / height);
-  }
-  form.style.setProperty('--twip', `${pixelsPerTwip}px`);
+const lists = [1, 2, 3, 4, 5].map((n) => document.getElementById(`Combo${n}`));
+let trafocalc;
+try {
+  trafocalc = await createTrafocalc({
+    decimalSeparator: document.documentElement.dataset.decimalSeparator || '.',
+  });
+  // Form_Load keeps the page's items as they are and selects the defaults;
+  // a pick made while the WebAssembly loaded is then applied, not lost.
+  const picked = lists.map((list) => list.selectedIndex);
+  trafocalc._trafocalc_load();
+  lists.forEach((list, i) => {
+    if (picked[i] >= 0 && picked[i] !== list.selectedIndex) {
+      list.selectedIndex = picked[i];
+      trafocalc._trafocalc_click(i + 1);
+    }
+  });
+} catch {
+  // The .wasm blocked or refused: the page keeps the default case, says so,
+  // and clears the results on a pick (first-paint.js).
+  document.dispatchEvent(new Event('trafocalc-unavailable'));
 }
-
-// The separator of the browser's first language, by the desktop's rule: a
-// language alone stands for its likely country, as "ar" for Egypt ("٫"). The
-// digits stay Latin whatever the language writes.
-function decimalSeparator() {
-  try {
-    const { language, region } =
-      new Intl.Locale(navigator.languages[0] || navigator.language).maximize();
-    const parts = new Intl.NumberFormat(`${language}-${region}`).formatToParts(1.5);
-    return parts.find((part) => part.type === 'decimal')?.value ?? '.';
-  } catch {
-    return '.';
-  }
+if (trafocalc) {
+  lists.forEach((list, i) => list.addEventListener('change', () => trafocalc._trafocalc_click(i + 1)));
+  performance.mark('trafocalc-ready');
 }
-
-// The observer fits once at the start, before the first paint, and again
-// whenever the font's size changes.
-new ResizeObserver(fit).observe(document.getElementById('fontProbe'));
-
-const trafocalc = await createTrafocalc({ decimalSeparator: decimalSeparator() });
-trafocalc._trafocalc_load();
-for (let list = 1; list <= 5; ++list) {
-  document.getElementById(`Combo${list}`)
-    .addEventListener('change', () => trafocalc._trafocalc_click(list));
-}
-performance.mark('trafocalc-ready');
 
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js').catch(() => {

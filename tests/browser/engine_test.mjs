@@ -4,10 +4,8 @@
 // The page in one browser engine, from Debian's packages, against the built
 // site served on 127.0.0.1:
 //   node engine_test.mjs chromium|firefox|webkit SITE SERVE_PY TOOLS SHOTS
-// TOOLS holds node_modules; TRAFOCALC_MINIBROWSER names WebKitGTK's MiniBrowser.
-// Chromium through chromedriver and WebKitGTK through WebKitWebDriver (classic
-// WebDriver, spoken here over HTTP), Firefox ESR through WebDriver BiDi with
-// puppeteer-core. The same checks in each: the default case, a pick by
+// TOOLS holds node_modules; the engines are driven as engines.mjs says. The
+// same checks in each: the default case, a pick by
 // keyboard and one by pointer, the separator of two languages, the CSP with
 // no violation, axe-core at desktop and phone width, the boxes' borders and
 // focus ring, one fetch of the WebAssembly, the phone layout, and the page
@@ -17,10 +15,12 @@
 import { spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
+import http from 'node:http';
 import { createRequire } from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
+
+import { engines, ready, same, serve as serveSite, sleep, until } from './engines.mjs';
 
 const [engine, SITE, SERVE, MODULES, SHOTS] = process.argv.slice(2);
 const require = createRequire(path.join(path.resolve(MODULES), 'node_modules', '.resolve'));
@@ -28,7 +28,7 @@ const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; " +
   "base-uri 'none'; form-action 'none'";
 const DEFAULT_CASE = ['2484', '0,39', '135', '0,48', '4,3'];
-const MINIBROWSER = process.env.TRAFOCALC_MINIBROWSER;
+const serve = () => serveSite(SERVE, SITE);
 
 let passed = 0;
 let failed = 0;
@@ -49,287 +49,50 @@ async function check(name, test) {
     report(name, false, String(error?.stack ?? error).split('\n').slice(0, 3).join(' | '));
   }
 }
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-async function serve(site = SITE) {
-  const server = spawn('python3', [SERVE, site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const [url] = await once(readline.createInterface({ input: server.stdout }), 'line');
-  const exited = once(server, 'exit');
-  return { url, stop: () => { server.kill(); return exited; } };
-}
-
-async function until(what, test, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    if (await test().catch(() => false)) {
-      return;
-    }
-    if (Date.now() > end) {
-      throw new Error(`timed out waiting for ${what}`);
-    }
-    await sleep(100);
-  }
-}
-
-function freePort() {
-  return new Promise((done) => {
-    const probe = require('node:net').createServer().listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => done(port));
-    });
-  });
-}
-
-// Classic WebDriver over HTTP, enough for these checks.
-class WebDriverPage {
-  static async start(command, args, capabilities, env) {
-    const port = await freePort();
-    const driver = spawn(command, [...args, `--port=${port}`], {
-      env: { ...process.env, ...env }, stdio: ['ignore', 'ignore', 'inherit'] });
-    const base = `http://127.0.0.1:${port}`;
-    await until(`${command} to listen`, () => fetch(`${base}/status`).then(() => true, () => false));
-    const response = await (await fetch(`${base}/session`, {
-      method: 'POST', body: JSON.stringify({ capabilities: { alwaysMatch: capabilities } }) })).json();
-    if (!response.value?.sessionId) {
-      driver.kill();
-      throw new Error(`no session: ${JSON.stringify(response.value)}`);
-    }
-    return new WebDriverPage(driver, `${base}/session/${response.value.sessionId}`);
-  }
-
-  constructor(driver, session) {
-    this.driver = driver;
-    this.session = session;
-    this.keys = { Down: '\uE015', Up: '\uE013', Tab: '\uE004' };
-  }
-
-  async call(method, where, body) {
-    const response = await fetch(this.session + where,
-      { method, body: body === undefined ? undefined : JSON.stringify(body) });
-    const { value } = await response.json();
-    if (!response.ok) {
-      throw new Error(`${where}: ${value?.error}: ${value?.message}`);
-    }
-    return value;
-  }
-
-  goto(url) {
-    return this.call('POST', '/url', { url });
-  }
-
-  // `fn` runs in the page with `args`; a promise it returns is awaited.
-  eval(fn, ...args) {
-    return this.call('POST', '/execute/sync', { script: `return (${fn}).apply(null, arguments)`, args });
-  }
-
-  async key(name) {
-    const key = this.keys[name];
-    await this.call('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard',
-      actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }] });
-    await this.call('DELETE', '/actions');
-  }
-
-  // A click on an option of a closed list, as WebDriver defines a pointer's pick.
-  async pick(list, index) {
-    const option = await this.call('POST', '/element',
-      { using: 'css selector', value: `#${list} > option:nth-child(${index + 1})` });
-    await this.call('POST', `/element/${Object.values(option)[0]}/click`, {});
-  }
-
-  async screenshot(file) {
-    fs.writeFileSync(file, Buffer.from(await this.call('GET', '/screenshot'), 'base64'));
-  }
-
-  async quit() {
-    await this.call('DELETE', '').catch(() => {});
-    this.driver.kill();
-    await once(this.driver, 'exit');
-  }
-}
-
-class ChromiumPage extends WebDriverPage {
-  static async open({ language, dark }) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trafocalc-chromium-'));
-    const page = await WebDriverPage.start('chromedriver', [], {
-      'goog:chromeOptions': {
-        binary: '/usr/bin/chromium',
-        // As root Chromium needs --no-sandbox.
-        args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run',
-          '--disable-background-networking', '--disable-component-update', '--disable-sync',
-          '--disable-dev-shm-usage', `--lang=${language}`, `--user-data-dir=${profile}`,
-          `--blink-settings=preferredColorScheme=${dark ? 0 : 1}`],
-        prefs: { 'intl.accept_languages': language },
-      },
-      'goog:loggingPrefs': { browser: 'ALL' },
-    });
-    Object.setPrototypeOf(page, ChromiumPage.prototype);
-    page.profile = profile;
-    return page;
-  }
-
-  // Headless Chromium's window is at least 500 px wide: a phone is emulated.
-  viewport(width, height) {
-    return this.call('POST', '/goog/cdp/execute', { cmd: 'Emulation.setDeviceMetricsOverride',
-      params: { width, height, deviceScaleFactor: 1, mobile: width < 500 } });
-  }
-
-  async errors() {
-    const entries = await this.call('POST', '/se/log', { type: 'browser' });
-    return entries.filter((entry) => entry.level === 'SEVERE').map((entry) => entry.message);
-  }
-
-  async quit() {
-    await super.quit();
-    fs.rmSync(this.profile, { recursive: true, force: true });
-  }
-}
-
-class WebKitPage extends WebDriverPage {
-  static async open({ language, dark }) {
-    // WebKitGTK takes the languages from the environment and the dark scheme
-    // from the GTK theme.
-    const locale = language.replace('-', '_');
-    const locales = fs.mkdtempSync(path.join(os.tmpdir(), 'trafocalc-locale-'));
-    spawnSync('localedef', ['-i', locale, '-f', 'UTF-8', path.join(locales, `${locale}.UTF-8`)]);
-    const page = await WebDriverPage.start('WebKitWebDriver', [], {
-      browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
-    }, { LOCPATH: locales, LANGUAGE: locale, LANG: `${locale}.UTF-8`, ...(dark ? { GTK_THEME: 'Adwaita:dark' } : {}) });
-    Object.setPrototypeOf(page, WebKitPage.prototype);
-    page.locales = locales;
-    return page;
-  }
-
-  async quit() {
-    await super.quit();
-    fs.rmSync(this.locales, { recursive: true, force: true });
-  }
-
-  // The window's size is the page's plus what the window adds. MiniBrowser's
-  // window is never narrower than its header bar (about 445 px): a phone's
-  // width is then a frame of that size, on a blank page, with the page in it.
-  async viewport(width, height) {
-    if (this.framed) {
-      await this.call('POST', '/frame', { id: null });
-      await this.goto(this.framed.url);
-      this.framed = null;
-    }
-    await this.call('POST', '/window/rect', { width, height });
-    const [w, h] = await this.eval(() => [innerWidth, innerHeight]);
-    await this.call('POST', '/window/rect', { width: 2 * width - w, height: 2 * height - h });
-    if (await this.eval(() => innerWidth) === width) {
-      return;
-    }
-    const url = await this.eval(() => location.href);
-    await this.call('POST', '/window/rect', { width: width + 200, height: height + 200 });
-    await this.goto('about:blank');
-    await this.eval((src, w, h) => new Promise((done) => {
-      const frame = Object.assign(document.createElement('iframe'), { src, width: w, height: h });
-      frame.style.border = '0';
-      document.body.style.margin = '0';
-      frame.onload = done;
-      document.body.append(frame);
-    }), url, width, height);
-    const frame = await this.call('POST', '/element', { using: 'css selector', value: 'iframe' });
-    await this.call('POST', '/frame', { id: frame });
-    this.framed = { url, frame, width, height };
-    await until('the page in its frame', () => this.eval(ready));
-  }
-
-  // Of the frame: the blank page's viewport cut to the frame's size.
-  async screenshot(file) {
-    await super.screenshot(file);
-    if (this.framed) {
-      spawnSync('convert', [file, '-crop', `${this.framed.width}x${this.framed.height}+0+0`,
-        '+repage', file]);
-    }
-  }
-
-  // WebDriver gives no console of WebKit's: errors and CSP violations are
-  // caught in the page instead.
-  async errors() {
-    return [];
-  }
-}
-
-class FirefoxPage {
-  static async open({ language, dark }) {
-    const puppeteer = require('puppeteer-core');
-    const browser = await puppeteer.launch({
-      browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
-      headless: true,
-      extraPrefsFirefox: {
-        'intl.accept_languages': language,
-        'layout.css.prefers-color-scheme.content-override': dark ? 0 : 1,
-      },
-    });
-    const page = new FirefoxPage(browser, (await browser.pages())[0] ?? await browser.newPage());
-    return page;
-  }
-
-  constructor(browser, page) {
-    this.browser = browser;
-    this.page = page;
-    this.logged = [];
-    this.keys = { Down: 'ArrowDown', Up: 'ArrowUp', Tab: 'Tab' };
-    page.on('console', (message) => message.type() === 'error' && this.logged.push(message.text()));
-    page.on('pageerror', (error) => this.logged.push(String(error)));
-  }
-
-  goto(url) {
-    return this.page.goto(url);
-  }
-
-  eval(fn, ...args) {
-    return this.page.evaluate(`(${fn}).apply(null, ${JSON.stringify(args)})`);
-  }
-
-  key(name) {
-    return this.page.keyboard.press(this.keys[name]);
-  }
-
-  // Firefox gives a closed list's options no box to click: the pointer opens
-  // the list, and the option is then chosen in the open list, by keys.
-  async pick(list, index) {
-    await this.page.click(`#${list}`);
-    const from = await this.eval((id) => document.getElementById(id).selectedIndex, list);
-    for (let i = from; i !== index; i += Math.sign(index - from)) {
-      await this.page.keyboard.press(index > from ? 'ArrowDown' : 'ArrowUp');
-    }
-    await this.page.keyboard.press('Enter');
-  }
-
-  // An older Firefox ESR has no screen orientation override, which
-  // puppeteer sends along; the viewport is set all the same, and the phone
-  // checks read its width back.
-  viewport(width, height) {
-    return this.page.setViewport({ width, height }).catch((error) => {
-      if (!String(error.message).includes('unknown command')) {
-        throw error;
+// The site through a proxy that holds back the module: `blocked` answers the
+// .wasm's request with 403, as a filtering proxy would; otherwise the module's
+// JavaScript and its .wasm are held until release(), so nothing of the module
+// has run. Another port is another origin: no service worker of the others.
+async function wasmGate(upstream, blocked) {
+  let release;
+  const released = new Promise((done) => { release = done; });
+  let asked = false;
+  const proxy = http.createServer(async (request, response) => {
+    const file = request.url.split('?')[0];
+    if (blocked ? file.endsWith('.wasm') : file.startsWith('/trafocalc-core.')) {
+      asked = true;
+      if (blocked) {
+        response.writeHead(403).end();
+        return;
       }
-    });
-  }
-
-  screenshot(file) {
-    return this.page.screenshot({ path: file });
-  }
-
-  errors() {
-    return this.logged.splice(0);
-  }
-
-  quit() {
-    return this.browser.close();
-  }
+      await released;
+    }
+    const answer = await fetch(new URL(request.url, upstream));
+    const headers = Object.fromEntries(['content-type', 'cache-control']
+      .map((name) => [name, answer.headers.get(name)]).filter(([, value]) => value));
+    response.writeHead(answer.status, headers).end(Buffer.from(await answer.arrayBuffer()));
+  });
+  proxy.listen(0, '127.0.0.1');
+  await once(proxy, 'listening');
+  return {
+    url: `http://127.0.0.1:${proxy.address().port}/`,
+    asked: () => asked,
+    release,
+    stop: () => { release(); proxy.closeAllConnections(); proxy.close(); },
+  };
 }
 
-const engines = { chromium: ChromiumPage, webkit: WebKitPage, firefox: FirefoxPage };
 
 // In the page -------------------------------------------------------------
 
-const ready = () => performance.getEntriesByName('trafocalc-ready').length > 0;
 const boxes = () => [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value);
+
+// What the page shows: each list's selection and items, and the boxes.
+const shownTexts = () => ({
+  lists: [...document.querySelectorAll('#Form1 select')]
+    .map((list) => [list.selectedIndex, ...[...list.options].map((option) => option.text)]),
+  boxes: [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value),
+});
 
 // CSP violations and errors from now on, counted in the page.
 function watch() {
@@ -406,6 +169,76 @@ async function load(page, url) {
   await until('the page to be ready', () => page.eval(ready));
 }
 
+// The page before its WebAssembly: written whole, in the browser's separator,
+// from the first paint; never a result beside a pick it was not worked out
+// for; and taken over by the module with nothing changed but a pick applied.
+async function beforeTheModule(page, upstream, language, separator, shot) {
+  const expected = DEFAULT_CASE.map((t) => t.replace(',', separator));
+  let gate = await wasmGate(upstream, true);
+  try {
+    await page.goto(gate.url);
+    await check(`with the WebAssembly blocked, the default case with "${separator}" and a message`,
+      async () => {
+        await until('the message', () => page.eval(
+          () => !document.getElementById('Unavailable').hidden), 10).catch(() => {});
+        const found = await page.eval(() => [document.getElementById('Unavailable').hidden,
+          document.getElementById('Combo2').options[0].text,
+          [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value)]);
+        return [gate.asked() && found[0] === false && found[1] === `0${separator}5` &&
+          same(found[2], expected), found];
+      });
+    await shot(page, `blocked-${language}`);
+    await check('with the WebAssembly blocked, a pick leaves no result standing', async () => {
+      await page.eval(() => document.getElementById('Combo1').focus());
+      await page.key('Down');
+      const shown = await page.eval(boxes);
+      return [shown.every((text) => text === ''), shown];
+    });
+  } finally {
+    gate.stop();
+  }
+
+  // The page waits for its module to load: no WebDriver wait for it.
+  const parsed = async (url) => {
+    await page.start(url);
+    await until('the page parsed', () => page.eval(
+      (to) => location.href === to && !!document.getElementById('fontProbe'), url));
+  };
+  gate = await wasmGate(upstream, false);
+  try {
+    await parsed(gate.url);
+    await until('the module asked for', async () => gate.asked());
+    const before = await page.eval(shownTexts);
+    gate.release();
+    await until('the page to be ready', () => page.eval(ready));
+    const after = await page.eval(shownTexts);
+    await check('before its module the page shows the default case; the module changes no text', async () =>
+      [same(before, after) && same(after.boxes, expected), { before: before.boxes, after: after.boxes,
+        lists: before.lists.map((list, i) => same(list, after.lists[i])) }]);
+  } finally {
+    gate.stop();
+  }
+
+  gate = await wasmGate(upstream, false);
+  try {
+    await parsed(gate.url);
+    await until('the module asked for', async () => gate.asked());
+    await page.eval(() => document.getElementById('Combo1').focus());
+    await page.key('Down');
+    const meanwhile = await page.eval(boxes);
+    gate.release();
+    await until('the page to be ready', () => page.eval(ready));
+    await check('a pick made before the module is ready is worked out once it is', async () => {
+      const found = await page.eval(() => [document.getElementById('Combo1').value,
+        document.activeElement.id, [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value)]);
+      return [meanwhile.every((text) => text === '') && found[0] === '230' && found[1] === 'Combo1' &&
+        found[2][0] === '2596', { meanwhile, found }];
+    });
+  } finally {
+    gate.stop();
+  }
+}
+
 async function axe(page, width) {
   // Inside the function the driver runs, not through eval, which the CSP
   // refuses in some engines.
@@ -430,7 +263,7 @@ async function main() {
   const shot = (page, name) => page.screenshot(path.join(SHOTS, `web-${engine}-${name}.png`));
   try {
     // Russian, light: the functional checks, desktop then phone, then offline.
-    let page = await Engine.open({ language: 'ru-RU', dark: false });
+    let page = await Engine.open({ language: 'ru-RU', dark: false, modules: MODULES });
     try {
       await page.viewport(900, 700);
       await check('the page loads', () => load(page, server.url).then(() => [true]));
@@ -533,6 +366,8 @@ async function main() {
       }
 
       await page.viewport(900, 700);
+      await beforeTheModule(page, server.url, 'ru', ',', shot);
+      await load(page, server.url);
       await check('offline, the page reloads and recalculates', async () => {
         await until('the service worker to control the page', () => page.eval(() => navigator.serviceWorker
           .ready.then(() => !!navigator.serviceWorker.controller || (location.reload(), false))));
@@ -549,17 +384,19 @@ async function main() {
 
     // English: the other separator. Dark: how the page looks.
     server = await serve();
-    page = await Engine.open({ language: 'en-US', dark: false });
+    page = await Engine.open({ language: 'en-US', dark: false, modules: MODULES });
     try {
       await check('the default case, with a point, in English', async () => {
         await load(page, server.url);
         const shown = await page.eval(boxes);
         return [same(shown, DEFAULT_CASE.map((t) => t.replace(',', '.'))), shown];
       });
+      await page.viewport(900, 700);
+      await beforeTheModule(page, server.url, 'en', '.', shot);
     } finally {
       await page.quit();
     }
-    page = await Engine.open({ language: 'ru-RU', dark: true });
+    page = await Engine.open({ language: 'ru-RU', dark: true, modules: MODULES });
     try {
       await page.viewport(900, 700);
       await load(page, server.url);

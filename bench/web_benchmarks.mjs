@@ -1,0 +1,129 @@
+// SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+// SPDX-License-Identifier: MIT
+
+// Browser-edition benchmarks, in headless Chromium (through chromedriver, as
+// the page's tests drive it) against the site served on 127.0.0.1. Not tests:
+// nothing here fails.
+//   node bench/web_benchmarks.mjs SITE_DIR [RUNS]
+// Prints, as Markdown tables:
+// - what the first visit transfers, each file gzip -9 as a server would send
+//   it: the page's own files, and everything the service worker keeps;
+// - the first contentful paint, the first frame whose boxes show the default
+//   results, and the module's taking over (the glue's 'trafocalc-ready'
+//   mark), from navigation start, on a first visit (new profile) and a warm
+//   one (files from the service worker), medians of RUNS; and the results'
+//   frame as a ratio to the first paint, each run's ratio, then the median;
+// - one selection to five result texts in the page: a change event on Combo2
+//   through Form1 and CalculateWindings to the five boxes.
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+
+import { ChromiumPage, serve, until } from '../tests/browser/engines.mjs';
+
+const [SITE, RUNS = '15'] = process.argv.slice(2);
+const runs = Number(RUNS);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const FIRST_PAINT = ['index.html', 'trafocalc.css', 'first-paint.js', 'trafocalc.js',
+  'trafocalc-core.js', 'trafocalc-core.wasm'];
+
+const gzipped = (file) => zlib.gzipSync(fs.readFileSync(path.join(SITE, file)), { level: 9 }).length;
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// Before the page's own scripts: marks when the five boxes first hold the
+// default case, and the animation frame after that, whose paint shows them.
+// Results in the page by the first contentful paint are shown by it.
+const watchResults = `(() => {
+  const expected = /^2484 0[^0-9]39 135 0[^0-9]48 4[^0-9]3$/;
+  const shown = () => expected.test([1, 2, 3, 4, 5]
+    .map((n) => document.getElementById('Text' + n)?.value).join(' '));
+  let seen = false;
+  const see = () => {
+    if (!seen && shown()) {
+      seen = true;
+      performance.mark('results-in-page');
+      requestAnimationFrame(() => performance.mark('results-frame'));
+    }
+  };
+  new MutationObserver(see).observe(document, { childList: true, subtree: true, attributes: true });
+  // The module sets a box's value, which no mutation reports.
+  requestAnimationFrame(function frame() {
+    see();
+    if (!seen) {
+      requestAnimationFrame(frame);
+    }
+  });
+})();`;
+
+async function times(page, url) {
+  await page.goto(url);
+  let found;
+  await until('the results and the module', async () => {
+    found = await page.eval(() => {
+      const at = (name) => performance.getEntriesByName(name)[0]?.startTime;
+      const paint = at('first-contentful-paint');
+      const results = at('results-in-page') <= paint ? paint : at('results-frame');
+      return [paint, results, at('trafocalc-ready')];
+    });
+    return found.every((time) => time !== undefined);
+  });
+  return found;
+}
+
+const server = await serve(path.join(here, '..', 'web', 'serve.py'), SITE);
+const files = fs.readdirSync(SITE, { recursive: true })
+  .filter((file) => fs.statSync(path.join(SITE, file)).isFile());
+const page0 = FIRST_PAINT.reduce((sum, file) => sum + gzipped(file), 0);
+const everything = files.reduce((sum, file) => sum + gzipped(file), 0);
+const cold = [];
+const warm = [];
+const pick = [];
+try {
+  for (let run = 0; run < runs; run++) {
+    const page = await ChromiumPage.open({ language: 'ru-RU', dark: false });
+    try {
+      await page.call('POST', '/goog/cdp/execute',
+        { cmd: 'Page.addScriptToEvaluateOnNewDocument', params: { source: watchResults } });
+      cold.push(await times(page, server.url));
+      await until('the service worker', () => page.eval(
+        () => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller ||
+          (location.reload(), false))));
+      warm.push(await times(page, server.url));
+      pick.push(await page.eval(() => {
+        const list = document.getElementById('Combo2');
+        const spent = [];
+        for (let i = 0; i < 2000; ++i) {
+          list.selectedIndex = 20 + i % 100;
+          const start = performance.now();
+          list.dispatchEvent(new Event('change'));
+          spent.push(performance.now() - start);
+        }
+        return spent.reduce((a, b) => a + b) / spent.length;
+      }));
+    } finally {
+      await page.quit();
+    }
+  }
+} finally {
+  await server.stop();
+}
+
+const ms = (values) => median(values).toFixed(1);
+const column = (loads, i) => loads.map((load) => load[i]);
+const ratios = (loads) => loads.map(([paint, results]) => results / paint);
+console.log(`## Browser edition (headless Chromium, ${runs} runs)\n`);
+console.log('| first visit, gzip -9 | kB | goal |\n|---|---:|---:|');
+console.log(`| page, style, scripts, WebAssembly (${FIRST_PAINT.length} files) | ${(page0 / 1000).toFixed(1)} | |`);
+console.log(`| everything the service worker keeps (${files.length} files) | ${(everything / 1000).toFixed(1)} | ≤ 64 |\n`);
+console.log('| medians, navigation start to (ms) | first visit | warm visit | goal |\n|---|---:|---:|---:|');
+console.log(`| first contentful paint | ${ms(column(cold, 0))} | ${ms(column(warm, 0))} | |`);
+console.log(`| the default results shown | ${ms(column(cold, 1))} | ${ms(column(warm, 1))} | |`);
+console.log(`| the module taking over | ${ms(column(cold, 2))} | ${ms(column(warm, 2))} | |`);
+console.log(`| results shown / first paint, median of each run's | ${median(ratios(cold)).toFixed(2)}× | ${median(ratios(warm)).toFixed(2)}× | ≤ 1.05× |\n`);
+console.log('| in the page | µs |\n|---|---:|');
+console.log(`| one selection to five result texts (median of runs, each the mean of 2000) | ${(median(pick) * 1000).toFixed(1)} |`);
