@@ -37,13 +37,13 @@ package_packages=(dpkg-dev file)
 web_packages=(cmake ninja-build emscripten node-acorn python3)
 # The Windows program: MinGW-w64 for the program, the host's g++ for its icon;
 # no Qt. Its tests add Wine.
-windows_packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix)
+windows_packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix zip)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth libx11-dev libxdamage-dev imagemagick
     desktop-file-utils appstream appstream-compose binutils-mingw-w64-x86-64 dpkg-dev file
     lintian devscripts man-db reuse git
     weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi orca locales
-    "${web_packages[@]}" googletest chromium chromium-driver python3-selenium
+    "${web_packages[@]}" googletest chromium chromium-driver
     firefox-esr webkit2gtk-driver
     "${windows_packages[@]}" wine wine64 fonts-wine)
 

@@ -7,18 +7,30 @@
 # apt's download, the disk the root grew by, and the time it took.
 #   sudo bench/first_run.sh ROOT_DIR run|test|package|windows|web [USER]
 # The web mode serves until interrupted: it is stopped once it prints the
-# site's address. Needs root and debootstrap; ROOT_DIR must not exist.
+# site's address. Needs root and debootstrap; ROOT_DIR must not exist. The
+# Debian mirror is the one this machine's apt uses, a local one included.
 set -euo pipefail
 root=$(realpath -m "$1") mode=$2 user=${3:-}
 src=$(cd "$(dirname "$0")/.." && pwd)
-debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >/dev/null
+# Whatever form the sources take (one-line or deb822), apt names each by the
+# label of its Release file: "Debian" for the archive, "Debian-Security".
+targets=$(apt-get indextargets --format '$(LABEL) $(REPO_URI)' 2>/dev/null | sort -u)
+mirror=$(awk '$1 == "Debian" { print $2; exit }' <<<"$targets")
+security=$(awk '$1 == "Debian-Security" { print $2; exit }' <<<"$targets")
+if [ -z "$mirror" ]; then
+    echo "first_run.sh: this machine's apt sources name no Debian mirror (or apt-get update" \
+        "has not read them yet): add one to /etc/apt/sources.list.d/ and run apt-get update" >&2
+    exit 1
+fi
+echo "mirror: $mirror${security:+, security: $security}"
+debootstrap --variant=minbase bookworm "$root" "$mirror" >/dev/null
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-# As an installed Debian 12 has them: the security and stable updates.
-cat >"$root/etc/apt/sources.list" <<SOURCES
-deb http://deb.debian.org/debian bookworm main
-deb http://deb.debian.org/debian bookworm-updates main
-deb http://deb.debian.org/debian-security bookworm-security main
-SOURCES
+# As an installed Debian 12 has them: the stable and security updates.
+{
+    echo "deb $mirror bookworm main"
+    echo "deb $mirror bookworm-updates main"
+    [ -z "$security" ] || echo "deb $security bookworm-security main"
+} >"$root/etc/apt/sources.list"
 # The root a mount point of its own, as / is on a machine: tools that make
 # namespaces (unshare --mount-proc) need it.
 mount --bind "$root" "$root"

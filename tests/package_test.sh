@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
 # SPDX-License-Identifier: MIT
-# Builds the Debian package, checks what it installs and what it depends on,
+# Builds the Debian package (twice, to the same bytes), checks what it installs and what it depends on,
 # then unpacks it and starts the packaged program in a real X server.
 #   package_test.sh BUILD_DIR WINDOW_TEST PROBE
 set -euo pipefail
@@ -11,6 +11,16 @@ trap 'rm -rf "$work"' EXIT
 
 deb=$("$(dirname "$0")/make_package.sh" "$build" "$work/out")
 echo "package: $(basename "$deb")"
+
+# Packed again a second later, the same bytes: every time in it (the ar
+# members', the tar entries') is the build's SOURCE_DATE_EPOCH, not the clock.
+sleep 1
+again=$("$(dirname "$0")/make_package.sh" "$build" "$work/again")
+if ! cmp "$deb" "$again"; then
+    echo "the package packed twice differs"
+    ! command -v diffoscope >/dev/null || diffoscope "$deb" "$again" || true
+    exit 1
+fi
 
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/files"
 cat >"$work/expected" <<'LIST'

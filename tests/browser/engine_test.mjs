@@ -4,25 +4,39 @@
 // The page in one browser engine, from Debian's packages, against the built
 // site served on 127.0.0.1:
 //   node engine_test.mjs chromium|firefox|webkit SITE SERVE_PY TOOLS SHOTS
+//        CMAKE MAKE_SERVICE_WORKER_CMAKE SW_TEMPLATE VERSION
 // TOOLS holds node_modules; the engines are driven as engines.mjs says. The
-// same checks in each: the default case, a pick by
-// keyboard and one by pointer, the separator of two languages, the CSP with
-// no violation, axe-core at desktop and phone width, the boxes' borders and
-// focus ring, one fetch of the WebAssembly, the phone layout, and the page
-// reloading and calculating with the server gone. Saves screenshots at desktop
-// width and at 360 × 740 and 412 × 915 in light and dark. Each check reports
-// its own failure and the rest go on; exits 1 on any failure.
+// same checks in each: the default case; what the page is (ids, title,
+// language, items, labels, units, accessible names, proportions, captions
+// that fit, the manifest); a pick in every list by keyboard and one by
+// pointer; lists and boxes that take no typed change; the focus order and
+// ring; the boxes' borders; the whole CSP, refusing inline script and style;
+// one fetch of the WebAssembly, nothing from elsewhere, nothing stored;
+// axe-core and the phone layout at desktop and phone width; the separator of
+// six language settings (Russian, English, Arabic, German, and two that
+// disagree); the page before its module (blocked, held back, a pick made
+// meanwhile); the page reloading and calculating offline; the site under a
+// sub-path; and a rebuilt site whose new worker serves the new file. Saves
+// screenshots at desktop width and at 360 × 740 and 412 × 915 in light and
+// dark, and of the page with its module blocked.
+// Exceptions, where an engine cannot act it out: headless Firefox never
+// gives the page the system's focus, so its focus ring is not checked; Tab
+// past the last box leaves the page for each engine's own window, which none
+// has alike, so it is not checked. Each check reports its own failure and the
+// rest go on; exits 1 on any failure.
 import { spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 
 import { engines, ready, same, serve as serveSite, sleep, until } from './engines.mjs';
 
-const [engine, SITE, SERVE, MODULES, SHOTS] = process.argv.slice(2);
+const [engine, SITE, SERVE, MODULES, SHOTS, CMAKE, MAKE_SW, SW_TEMPLATE, VERSION] =
+  process.argv.slice(2);
 const require = createRequire(path.join(path.resolve(MODULES), 'node_modules', '.resolve'));
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; " +
@@ -169,6 +183,210 @@ async function load(page, url) {
   await until('the page to be ready', () => page.eval(ready));
 }
 
+const NAMES = ['Frame1', 'Frame2', ...Array.from({ length: 20 }, (_, i) => `Label${i + 1}`),
+  ...[1, 2, 3, 4, 5].flatMap((n) => [`Combo${n}`, `Text${n}`])];
+
+// Captions whose text overflows their rectangle: wider than it, or more lines
+// than it holds (a glyph's box may pass its line, as in Firefox, and a box's
+// height may be its line's rounded down, as in WebKit).
+function captionsCut() {
+  const cut = [];
+  for (const caption of document.querySelectorAll('[data-fit]')) {
+    const text = document.createRange();
+    text.selectNodeContents(caption);
+    const need = text.getBoundingClientRect();
+    const room = caption.getBoundingClientRect();
+    const line = parseFloat(getComputedStyle(caption).lineHeight) || need.height;
+    const lines = Math.max(1, Math.round(need.height / line));
+    if (need.width > room.width + 0.5 || line * lines > room.height + 1) {
+      cut.push(caption.id || caption.textContent);
+    }
+  }
+  return cut;
+}
+
+// What the page is, read from it: names, texts, labels, proportions.
+async function pageFacts(page) {
+  await check("each element's id is its control's name", async () => {
+    const missing = await page.eval((names) => names.filter((n) => !document.getElementById(n)), NAMES);
+    return [missing.length === 0, missing];
+  });
+  await check('the title, and the page in Russian', async () => {
+    const found = await page.eval(() => [document.title, document.documentElement.lang]);
+    return [same(found, ['Расчёт трансформатора питания', 'ru']), found];
+  });
+  await check('the lists have their 217, 227, 114, 158 and 2 items', async () => {
+    const counts = await page.eval(() => [1, 2, 3, 4, 5]
+      .map((n) => document.getElementById(`Combo${n}`).length));
+    return [same(counts, [217, 227, 114, 158, 2]), counts];
+  });
+  await check('every caption fits at desktop width', async () => {
+    const cut = await page.eval(captionsCut);
+    return [cut.length === 0, cut];
+  });
+  await check('each list is labelled by its caption', async () => {
+    const names = await page.eval(() => [1, 2, 3, 4, 5]
+      .map((n) => document.getElementById(`Combo${n}`).labels[0]?.textContent));
+    return [same(names, ['Входное напряжение', 'Выходное напряжение', 'Ток нагрузки',
+      'Сечение магнитопровода', 'Тип магнитопровода']), names];
+  });
+  await check('each list and box is described by its unit in words', async () => {
+    const units = await page.eval(() => Object.fromEntries([...document
+      .querySelectorAll('#Form1 select, #Form1 input')].map((e) => [e.id,
+      (e.getAttribute('aria-describedby') || '').split(' ').filter(Boolean)
+        .map((id) => document.getElementById(id)?.textContent ?? `missing ${id}`).join(' ')])));
+    const sorted = (object) => Object.entries(object).sort();
+    return [same(sorted(units), sorted({ Combo1: 'в вольтах', Combo2: 'в вольтах', Combo3: 'в амперах',
+      Combo4: 'в квадратных сантиметрах', Combo5: '', Text2: 'в миллиметрах', Text3: '',
+      Text4: 'в миллиметрах', Text5: 'в квадратных сантиметрах', Text1: '' })), units];
+  });
+  await check("the result boxes carry the desktop's accessible names", async () => {
+    const names = await page.eval(() => [1, 2, 3, 4, 5]
+      .map((n) => document.getElementById(`Text${n}`).getAttribute('aria-label')));
+    return [same(names, ['Первичная обмотка: количество витков', 'Первичная обмотка: диаметр провода',
+      'Вторичная обмотка: количество витков', 'Вторичная обмотка: диаметр провода',
+      'Рекомендуемое сечение магнитопровода']), names];
+  });
+  await check("the form keeps the window's 4455 × 4575 twips", async () => {
+    const [w, h] = await page.eval(() => {
+      const r = document.getElementById('Form1').getBoundingClientRect();
+      return [r.width, r.height];
+    });
+    return [Math.abs(w / 4455 * 4575 - h) <= 2, [w, h]];
+  });
+  await check('the winding headings are centred', async () => {
+    const offsets = await page.eval(() => ['Label10', 'Label13'].map((id) => {
+      const label = document.getElementById(id);
+      const text = document.createRange();
+      text.selectNodeContents(label);
+      const t = text.getBoundingClientRect();
+      const r = label.getBoundingClientRect();
+      return (t.left + t.right) / 2 - (r.left + r.right) / 2;
+    }));
+    return [offsets.every((offset) => Math.abs(offset) <= 1), offsets];
+  });
+  await check("the manifest's start and scope are the page's own folder", async () => {
+    const found = await page.eval(() => {
+      const link = document.querySelector('link[rel=manifest]');
+      return fetch(link.href).then((r) => r.json()).then((m) => [m.start_url, m.scope]);
+    });
+    return [same(found, ['./', './']), found];
+  });
+}
+
+// Every list changed as a user would, by keyboard, reaches Form1.
+async function everyList(page) {
+  for (const n of [1, 2, 3, 4, 5]) {
+    // Combo5's default is its last item.
+    const [there, back] = n === 5 ? ['Up', 'Down'] : ['Down', 'Up'];
+    await check(`a pick in Combo${n} reaches Form1`, async () => {
+      await page.eval((id) => document.getElementById(id).focus(), `Combo${n}`);
+      await page.key(there);
+      const changed = await page.eval(boxes);
+      await page.key(back);
+      const restored = await page.eval(boxes);
+      return [!same(changed, DEFAULT_CASE) && same(restored, DEFAULT_CASE), { changed, restored }];
+    });
+  }
+  await check('Лента in Combo5 gives 1940 and 105 turns', async () => {
+    await page.eval(() => document.getElementById('Combo5').focus());
+    await page.key('Up');
+    const shown = await page.eval(boxes);
+    await page.key('Down');
+    return [same([shown[0], shown[2], shown[4]], ['1940', '105', '4,3']), shown];
+  });
+}
+
+// The lists take only their items; the boxes show, and let one copy, but
+// never take a change.
+async function readOnly(page) {
+  await check('a list takes no typed value', async () => {
+    await page.eval(() => document.getElementById('Combo1').focus());
+    await page.key('x');
+    await page.key('!');
+    const found = await page.eval(() => document.getElementById('Combo1').value);
+    const shown = await page.eval(boxes);
+    return [found === '220' && same(shown, DEFAULT_CASE), [found, shown]];
+  });
+  await check('typing into a result box changes nothing', async () => {
+    await page.click('Text2');
+    for (const keys of [['7'], ['Backspace'], ['Delete'], ['Control', 'a'], ['9'], ['Control', 'x'],
+      ['Control', 'v']]) {
+      await page.key(...keys);
+    }
+    const shown = await page.eval(boxes);
+    return [same(shown, DEFAULT_CASE), shown];
+  });
+  await check("a result box's text can be selected", async () => {
+    await page.click('Text2');
+    await page.key('Control', 'a');
+    const selected = await page.eval(() => {
+      const box = document.getElementById('Text2');
+      return box.value.slice(box.selectionStart, box.selectionEnd);
+    });
+    return [selected === '0,39', selected];
+  });
+  await check('no request to another origin, and no cookie or storage', async () => {
+    const found = await page.eval(() => Promise.all([
+      performance.getEntriesByType('resource').map((r) => new URL(r.name).origin)
+        .filter((origin) => origin !== location.origin),
+      document.cookie, localStorage.length, sessionStorage.length,
+      indexedDB.databases ? indexedDB.databases().then((all) => all.length) : 0]));
+    return [same(found, [[], '', 0, 0, 0]), found];
+  });
+}
+
+// The site served from a folder below the root, as a host may serve it and
+// an installed app opens it: all it loads and keeps stays under that folder.
+// Then a copy of the site rebuilt with one byte changed: a new worker, with
+// a new cache, serves the new file once it has taken over.
+async function elsewhere(Engine) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'trafocalc-site-'));
+  const site = path.join(copy, 'sub');
+  fs.cpSync(SITE, site, { recursive: true });
+  const server = await serveSite(SERVE, copy);
+  const page = await Engine.open({ language: 'ru-RU', dark: false, modules: MODULES });
+  try {
+    await check('served under /sub/, the page, its worker and its start stay there', async () => {
+      await load(page, `${server.url}sub/`);
+      const found = await page.eval(() => Promise.all([
+        [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value),
+        navigator.serviceWorker.ready.then((r) => new URL(r.scope).pathname),
+        fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json())
+          .then((m) => new URL(m.start_url, document.querySelector('link[rel=manifest]').href).pathname),
+        performance.getEntriesByType('resource').map((r) => new URL(r.name).pathname)
+          .filter((where) => !where.startsWith('/sub/'))]));
+      return [same(found[0], DEFAULT_CASE) && found[1] === '/sub/' && found[2] === '/sub/' &&
+        found[3].length === 0, found];
+    });
+    await check('a changed file makes a new worker that serves it', async () => {
+      const controlled = () => page.eval(() => navigator.serviceWorker.ready
+        .then(() => !!navigator.serviceWorker.controller || (location.reload(), false)));
+      await until('the worker to control the page', controlled);
+      const first = await page.eval(() => caches.keys());
+      fs.appendFileSync(path.join(site, 'trafocalc.css'), '\n');
+      const made = spawnSync(CMAKE, [`-DSITE=${site}`, `-DVERSION=${VERSION}`,
+        `-DTEMPLATE=${SW_TEMPLATE}`, '-P', MAKE_SW], { encoding: 'utf8' });
+      if (made.status !== 0) {
+        return [false, made.stderr];
+      }
+      await page.eval(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      let now = first;
+      await until('the new worker\'s cache alone', async () => {
+        now = await page.eval(() => caches.keys());
+        return now.length === 1 && !same(now, first);
+      });
+      const served = await page.eval(() => fetch('trafocalc.css').then((r) => r.text())
+        .then((text) => text.endsWith('\n\n')));
+      return [served, { first, now, served }];
+    });
+  } finally {
+    await page.quit();
+    await server.stop();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
 // The page before its WebAssembly: written whole, in the browser's separator,
 // from the first paint; never a result beside a pick it was not worked out
 // for; and taken over by the module with nothing changed but a pick applied.
@@ -296,6 +514,9 @@ async function main() {
         const back = await page.eval(boxes);
         return [shown[2] === '270' && shown[4] === '6,1' && same(back, DEFAULT_CASE), [shown, back]];
       });
+      await pageFacts(page);
+      await everyList(page);
+      await readOnly(page);
       await check('Tab goes through the lists, then the boxes, Text1 last', async () => {
         await page.eval(() => document.getElementById('Combo1').focus());
         const order = [];
@@ -321,17 +542,21 @@ async function main() {
         const ratios = await paintedBorders(page, path.join(SHOTS, `web-${engine}-borders.png`));
         return [ratios.length === 5 && ratios.every((ratio) => ratio >= 3), ratios];
       });
-      await check('the CSP is the designed one and refuses an inline script', async () => {
+      await check('the CSP is the designed one, whole, and refuses an inline script and style', async () => {
         const found = await page.eval(() => {
           window.injected = false;
           const script = document.createElement('script');
           script.textContent = 'window.injected = true';
           document.body.append(script);
+          const styled = document.createElement('div');
+          styled.setAttribute('style', 'color: rgb(255, 0, 0)');
+          document.body.append(styled);
           return new Promise((done) => setTimeout(() => done([document.querySelector(
             'meta[http-equiv=Content-Security-Policy]').content, window.injected,
+          getComputedStyle(styled).color === 'rgb(255, 0, 0)',
           window.trafocalcTrouble.splice(0).filter((t) => t.startsWith('CSP script-src')).length]), 200));
         });
-        return [found[0] === CSP && found[1] === false && found[2] >= 1, found];
+        return [found[0] === CSP && found[1] === false && found[2] === false && found[3] >= 1, found];
       });
       await check('the WebAssembly is fetched once', async () => {
         const fetched = await page.eval(() => performance.getEntriesByType('resource')
@@ -361,6 +586,10 @@ async function main() {
             return [found.scroll <= 0 && !found.short.length && !found.tight &&
               !found.small.length && !found.apart.length && found.column && shown === width, { shown, ...found }];
           });
+        await check(`every caption fits at ${width} px`, async () => {
+          const cut = await page.eval(captionsCut);
+          return [cut.length === 0, cut];
+        });
         await axe(page, width);
         await shot(page, `${width}x${height}-light`);
       }
@@ -396,6 +625,22 @@ async function main() {
     } finally {
       await page.quit();
     }
+    // The separator follows the browser's first language, whatever the next
+    // ones write; a language alone stands for its likely country.
+    for (const [language, separator] of [['ar-EG', '٫'], ['de-DE', ','], ['en-US,ru-RU', '.'],
+      ['ru-RU,en-US', ',']]) {
+      page = await Engine.open({ language, dark: false, modules: MODULES });
+      try {
+        await check(`the separator "${separator}" under ${language}`, async () => {
+          await load(page, server.url);
+          const shown = await page.eval(boxes);
+          return [same(shown, DEFAULT_CASE.map((t) => t.replace(',', separator))), shown];
+        });
+      } finally {
+        await page.quit();
+      }
+    }
+    await elsewhere(Engine);
     page = await Engine.open({ language: 'ru-RU', dark: true, modules: MODULES });
     try {
       await page.viewport(900, 700);

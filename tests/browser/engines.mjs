@@ -6,7 +6,7 @@
 // WebKitWebDriver (classic WebDriver, spoken here over HTTP), Firefox ESR
 // through WebDriver BiDi with puppeteer-core (from MODULES/node_modules, which
 // only Firefox needs). TRAFOCALC_MINIBROWSER names WebKitGTK's MiniBrowser.
-// Each page has goto, start (no wait for the load), eval, key, pick,
+// Each page has goto, start (no wait for the load), eval, key, click, pick,
 // viewport, screenshot, errors and quit.
 import { spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
@@ -75,7 +75,8 @@ export class WebDriverPage {
   constructor(driver, session) {
     this.driver = driver;
     this.session = session;
-    this.keys = { Down: '\uE015', Up: '\uE013', Tab: '\uE004' };
+    this.keys = { Down: '\uE015', Up: '\uE013', Tab: '\uE004', Backspace: '\uE003',
+      Delete: '\uE017', Control: '\uE009' };
   }
 
   async call(method, where, body) {
@@ -105,11 +106,20 @@ export class WebDriverPage {
     return this.call('POST', '/execute/sync', { script: `return (${fn}).apply(null, arguments)`, args });
   }
 
-  async key(name) {
-    const key = this.keys[name];
+  // One key, or a chord (`key('Control', 'a')`): a name from `keys` or a
+  // character, each pressed in turn and released in reverse.
+  async key(...names) {
+    const keys = names.map((name) => this.keys[name] ?? name);
     await this.call('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard',
-      actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }] });
+      actions: [...keys.map((value) => ({ type: 'keyDown', value })),
+        ...keys.reverse().map((value) => ({ type: 'keyUp', value }))] }] });
     await this.call('DELETE', '/actions');
+  }
+
+  // A click on an element, by its id.
+  async click(id) {
+    const element = await this.call('POST', '/element', { using: 'css selector', value: `#${id}` });
+    await this.call('POST', `/element/${Object.values(element)[0]}/click`, {});
   }
 
   // A click on an option of a closed list, as WebDriver defines a pointer's pick.
@@ -139,7 +149,7 @@ export class ChromiumPage extends WebDriverPage {
         // As root Chromium needs --no-sandbox.
         args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run',
           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-          '--disable-dev-shm-usage', `--lang=${language}`, `--user-data-dir=${profile}`,
+          '--disable-dev-shm-usage', `--lang=${language.split(',')[0]}`, `--user-data-dir=${profile}`,
           `--blink-settings=preferredColorScheme=${dark ? 0 : 1}`],
         prefs: { 'intl.accept_languages': language },
       },
@@ -169,15 +179,18 @@ export class ChromiumPage extends WebDriverPage {
 
 export class WebKitPage extends WebDriverPage {
   static async open({ language, dark }) {
-    // WebKitGTK takes the languages from the environment and the dark scheme
-    // from the GTK theme.
-    const locale = language.replace('-', '_');
+    // WebKitGTK takes the languages from the environment (LANGUAGE, in order
+    // of preference) and the dark scheme from the GTK theme.
+    const wanted = language.split(',').map((one) => one.replace('-', '_'));
     const locales = fs.mkdtempSync(path.join(os.tmpdir(), 'trafocalc-locale-'));
-    spawnSync('localedef', ['-i', locale, '-f', 'UTF-8', path.join(locales, `${locale}.UTF-8`)]);
+    for (const locale of wanted) {
+      spawnSync('localedef', ['-i', locale, '-f', 'UTF-8', path.join(locales, `${locale}.UTF-8`)]);
+    }
     const page = await WebDriverPage.start('WebKitWebDriver', [], {
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': { binary: process.env.TRAFOCALC_MINIBROWSER, args: ['--automation'] },
-    }, { LOCPATH: locales, LANGUAGE: locale, LANG: `${locale}.UTF-8`, ...(dark ? { GTK_THEME: 'Adwaita:dark' } : {}) });
+    }, { LOCPATH: locales, LANGUAGE: wanted.join(':'), LANG: `${wanted[0]}.UTF-8`,
+      ...(dark ? { GTK_THEME: 'Adwaita:dark' } : {}) });
     Object.setPrototypeOf(page, WebKitPage.prototype);
     page.locales = locales;
     return page;
@@ -254,7 +267,8 @@ export class FirefoxPage {
     this.browser = browser;
     this.page = page;
     this.logged = [];
-    this.keys = { Down: 'ArrowDown', Up: 'ArrowUp', Tab: 'Tab' };
+    this.keys = { Down: 'ArrowDown', Up: 'ArrowUp', Tab: 'Tab', Backspace: 'Backspace',
+      Delete: 'Delete', Control: 'Control' };
     page.on('console', (message) => message.type() === 'error' && this.logged.push(message.text()));
     page.on('pageerror', (error) => this.logged.push(String(error)));
   }
@@ -271,8 +285,18 @@ export class FirefoxPage {
     return this.page.evaluate(`(${fn}).apply(null, ${JSON.stringify(args)})`);
   }
 
-  key(name) {
-    return this.page.keyboard.press(this.keys[name]);
+  async key(...names) {
+    const keys = names.map((name) => this.keys[name] ?? name);
+    for (const key of keys) {
+      await this.page.keyboard.down(key);
+    }
+    for (const key of keys.reverse()) {
+      await this.page.keyboard.up(key);
+    }
+  }
+
+  click(id) {
+    return this.page.click(`#${id}`);
   }
 
   // Firefox gives a closed list's options no box to click: the pointer opens
