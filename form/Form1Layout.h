@@ -29,7 +29,14 @@ struct ControlLayout {
     // in words, "" where it has none.
     const char* accessibleName;
     const char* unit;
+    // Labels: the control the label belongs to, the one it names (its caption,
+    // to its left), measures (its unit, to its right) or heads (a centred
+    // heading above it); "" for any other control.
+    const char* labelFor;
 };
+
+// What a label is to the control it belongs to.
+enum class LabelRole { None, Caption, Unit, Heading };
 
 // A caption's size in pixels as a front end draws it.
 struct PixelSize {
@@ -42,8 +49,8 @@ struct PixelRect {
 };
 
 // The calculator window as data, for every front end: its caption, its client
-// area and its 32 controls in twips (1/1440 inch), in the table's order, and
-// the rule that turns twips into pixels.
+// area and its 32 controls in twips (1/1440 inch), in the table's order; the
+// rule that turns twips into pixels; and which label belongs to which control.
 class Form1Layout {
 public:
     static constexpr const char* Caption = "Расчёт трансформатора питания";
@@ -57,9 +64,9 @@ public:
     static std::vector<std::size_t> FocusOrder();
     // Indexes into Controls() in the order a front end puts them in the window
     // or the document: the frames, then each control that takes the focus, in
-    // focus order, right after the labels that precede it in the table, then
-    // the last labels. Screen readers name a control by the label before it,
-    // and the document's order is its focus order.
+    // focus order, right after its heading and caption and before its unit.
+    // Screen readers name a control by the label before it, and the
+    // document's order is its focus order.
     static std::vector<std::size_t> ReadingOrder();
 
     // How many pixels a twip becomes: the smallest number, at least
@@ -83,12 +90,12 @@ public:
     static bool TakesFocus(ControlKind kind) {
         return kind == ControlKind::List || kind == ControlKind::ResultBox;
     }
-    // N when `control` is LabelN naming ComboN (Label1…Label5, the captions of
-    // the lists), else 0.
-    static int ListNamedBy(const ControlLayout& control) {
-        return IsLabel(control.kind) && control.frame == 1 && control.number <= 5 ? control.number
-                                                                                  : 0;
-    }
+    // The control a label belongs to (its table's `labelFor`), nullptr for
+    // one that is not a label; and what the label is to it.
+    static const ControlLayout* LabelledControl(const ControlLayout& label);
+    static LabelRole RoleOf(const ControlLayout& label);
+    // N when `control` is the caption of ComboN, else 0.
+    static int ListNamedBy(const ControlLayout& control);
 };
 
 } // namespace trafocalc

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trafocalc {
@@ -325,6 +326,61 @@ TEST(Form1Layout, ReadingOrderIsFocusOrderWithEachControlAfterItsLabel) {
             EXPECT_EQ(Form1Layout::ListNamedBy(before), c.number)
                 << c.name << " after " << before.name;
         }
+    }
+}
+
+// Which label belongs to which control, and as what: every front end names,
+// orders and (on a phone) places the labels by this alone.
+struct LabelCase {
+    const char* label;
+    const char* control;
+    LabelRole role;
+};
+
+class LabelTest : public testing::TestWithParam<LabelCase> {};
+
+TEST_P(LabelTest, BelongsToItsControl) {
+    const LabelCase& c = GetParam();
+    const auto controls = Form1Layout::Controls();
+    const auto label =
+        std::find_if(controls.begin(), controls.end(), [&](const ControlLayout& row) {
+            return std::string_view(row.name) == c.label;
+        });
+    ASSERT_NE(label, controls.end());
+    const ControlLayout* control = Form1Layout::LabelledControl(*label);
+    ASSERT_NE(control, nullptr);
+    EXPECT_STREQ(control->name, c.control);
+    EXPECT_EQ(control->frame, label->frame);
+    EXPECT_EQ(Form1Layout::RoleOf(*label), c.role);
+}
+
+using enum LabelRole;
+INSTANTIATE_TEST_SUITE_P(
+    Form1Layout, LabelTest,
+    testing::Values(LabelCase{"Label1", "Combo1", Caption}, LabelCase{"Label6", "Combo1", Unit},
+                    LabelCase{"Label2", "Combo2", Caption}, LabelCase{"Label7", "Combo2", Unit},
+                    LabelCase{"Label3", "Combo3", Caption}, LabelCase{"Label8", "Combo3", Unit},
+                    LabelCase{"Label4", "Combo4", Caption}, LabelCase{"Label9", "Combo4", Unit},
+                    LabelCase{"Label5", "Combo5", Caption}, LabelCase{"Label10", "Text1", Heading},
+                    LabelCase{"Label11", "Text1", Caption}, LabelCase{"Label12", "Text2", Caption},
+                    LabelCase{"Label18", "Text2", Unit}, LabelCase{"Label13", "Text3", Heading},
+                    LabelCase{"Label14", "Text3", Caption}, LabelCase{"Label15", "Text4", Caption},
+                    LabelCase{"Label19", "Text4", Unit}, LabelCase{"Label16", "Text5", Caption},
+                    LabelCase{"Label17", "Text5", Caption}, LabelCase{"Label20", "Text5", Unit}),
+    [](const testing::TestParamInfo<LabelCase>& row) { return std::string(row.param.label); });
+
+// Only labels belong to a control, and a list's caption names it.
+TEST(Form1Layout, OnlyLabelsBelongAndCaptionsNameLists) {
+    for (const ControlLayout& c : Form1Layout::Controls()) {
+        EXPECT_EQ(Form1Layout::LabelledControl(c) != nullptr, Form1Layout::IsLabel(c.kind))
+            << c.name;
+        int named = 0;
+        for (int list = 1; list <= 5; ++list) {
+            if ("Label" + std::to_string(list) == c.name) {
+                named = list;
+            }
+        }
+        EXPECT_EQ(Form1Layout::ListNamedBy(c), named) << c.name;
     }
 }
 

@@ -117,7 +117,7 @@ std::string Control(const ControlLayout& c, const DefaultCase& loaded) {
     case ControlKind::Label:
     case ControlKind::CentredLabel:
     case ControlKind::TransparentLabel: {
-        // Label1…Label5 name the lists, as their buddies do on the desktop.
+        // A list's caption names it, as its buddy does on the desktop.
         const int list = Form1Layout::ListNamedBy(c);
         const std::string tag = list ? "label" : "span";
         const std::string forList =
@@ -204,64 +204,51 @@ std::string Page(const std::string& version) {
     return html.str();
 }
 
-bool SideBySide(const ControlLayout& a, const ControlLayout& b) {
-    return a.top < b.top + b.height && b.top < a.top + a.height;
-}
-
 // Each control's place in the one-column layout of a narrow screen, as
-// "row / columns" of its frame's grid: the captions of a list or box each on
-// a row of their own above it, its unit beside it, a heading across.
+// "row / columns" of its frame's grid: a heading across, then each list or
+// box with its captions each on a row of their own above it and its unit
+// beside it, top to bottom.
 std::vector<std::string> NarrowPlaces() {
     const auto controls = Form1Layout::Controls();
     std::vector<std::string> places(controls.size());
-    struct Line {
-        int top;
-        std::size_t control;
+    using trafocalc::LabelRole;
+    const auto labelsOf = [&](std::size_t control, LabelRole role) {
+        std::vector<std::size_t> labels;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (Form1Layout::LabelledControl(controls[i]) == &controls[control] &&
+                Form1Layout::RoleOf(controls[i]) == role) {
+                labels.push_back(i);
+            }
+        }
+        return labels;
     };
     for (const ControlLayout& frame : controls) {
         if (frame.kind != ControlKind::Frame) {
             continue;
         }
-        std::vector<Line> lines;
-        std::vector<std::size_t> owner(controls.size(), controls.size());
+        std::vector<std::size_t> lines;
         for (std::size_t i = 0; i < controls.size(); ++i) {
-            if (controls[i].frame == frame.number && Form1Layout::TakesFocus(controls[i].kind)) {
-                lines.push_back({controls[i].top, i});
-                for (std::size_t j = 0; j < controls.size(); ++j) {
-                    const ControlLayout& l = controls[j];
-                    if (l.frame == frame.number && Form1Layout::IsLabel(l.kind) &&
-                        l.kind != ControlKind::CentredLabel && owner[j] == controls.size() &&
-                        SideBySide(l, controls[i])) {
-                        owner[j] = i;
-                    }
-                }
+            if (controls[i].frame == frame.number &&
+                (Form1Layout::TakesFocus(controls[i].kind) ||
+                 Form1Layout::RoleOf(controls[i]) == LabelRole::Heading)) {
+                lines.push_back(i);
             }
         }
-        for (std::size_t j = 0; j < controls.size(); ++j) {
-            if (controls[j].frame == frame.number && Form1Layout::IsLabel(controls[j].kind) &&
-                owner[j] == controls.size()) {
-                lines.push_back({controls[j].top, j});
-            }
-        }
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const Line& a, const Line& b) { return a.top < b.top; });
+        std::stable_sort(lines.begin(), lines.end(), [&](std::size_t a, std::size_t b) {
+            return controls[a].top < controls[b].top;
+        });
         int row = 1;
-        for (const Line& line : lines) {
-            if (!Form1Layout::TakesFocus(controls[line.control].kind)) {
-                places[line.control] = std::to_string(row++) + " / 1 / auto / -1";
+        for (std::size_t line : lines) {
+            if (!Form1Layout::TakesFocus(controls[line].kind)) {
+                places[line] = std::to_string(row++) + " / 1 / auto / -1";
                 continue;
             }
-            // The table lists a line's captions top to bottom, then left to right.
-            for (std::size_t j = 0; j < controls.size(); ++j) {
-                if (owner[j] == line.control && controls[j].left < controls[line.control].left) {
-                    places[j] = std::to_string(row++) + " / 1 / auto / -1";
-                }
+            for (std::size_t caption : labelsOf(line, LabelRole::Caption)) {
+                places[caption] = std::to_string(row++) + " / 1 / auto / -1";
             }
-            places[line.control] = std::to_string(row) + " / 1";
-            for (std::size_t j = 0; j < controls.size(); ++j) {
-                if (owner[j] == line.control && controls[j].left > controls[line.control].left) {
-                    places[j] = std::to_string(row) + " / 2";
-                }
+            places[line] = std::to_string(row) + " / 1";
+            for (std::size_t unit : labelsOf(line, LabelRole::Unit)) {
+                places[unit] = std::to_string(row) + " / 2";
             }
             ++row;
         }
