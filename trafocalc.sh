@@ -91,7 +91,7 @@ if [ "$mode" != test ]; then
     cmake --preset default
     cmake --build --preset default -j "$jobs"
     if [ "$mode" = run ]; then
-        exec build/default/app/trafocalc
+        exec build/default/qt/trafocalc
     fi
     cpack -G DEB --config build/default/CPackConfig.cmake -B build/default/package
     echo "The package: $(ls build/default/package/trafocalc_*.deb)"

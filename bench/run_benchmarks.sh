@@ -28,12 +28,12 @@ export DISPLAY=":$(head -n1 "$work/display")"
 unset QT_QPA_PLATFORM
 
 # The floor takes the program's window size, as the program works it out from the font.
-read -r width height < <("$bin/bench/startup_probe" --once "$bin/app/trafocalc" |
+read -r width height < <("$bin/bench/startup_probe" --once "$bin/qt/trafocalc" |
     sed -n 's/.*window \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
 
 echo "## Start-up and memory ($(nproc) cores, $(uname -r))"
 echo
-"$bin/bench/startup_probe" "$runs" 5 -- "$bin/app/trafocalc" \
+"$bin/bench/startup_probe" "$runs" 5 -- "$bin/qt/trafocalc" \
     -- "$bin/bench/trafocalc_widgets_floor" "$width" "$height" \
     -- "$bin/bench/trafocalc_floor" "$width" "$height"
 echo
@@ -42,7 +42,7 @@ if command -v hyperfine >/dev/null; then
     echo "## Whole process, start to exit, the window closed 300 ms after its last drawing (hyperfine)"
     echo
     hyperfine -N --warmup 5 --runs "$runs" --export-markdown "$work/hyperfine.md" \
-        "$bin/bench/startup_probe --once $bin/app/trafocalc" \
+        "$bin/bench/startup_probe --once $bin/qt/trafocalc" \
         "$bin/bench/startup_probe --once $bin/bench/trafocalc_floor $width $height" >/dev/null
     cat "$work/hyperfine.md"
     echo

@@ -9,5 +9,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset windows-tests >/dev/null
 cmake --build --preset windows-tests --target win32_startup_benchmark >/dev/null
-exec tests/wine_window_unit_test.sh build/windows-tests/bench/win32_startup_benchmark.exe \
+exec tests/windows/window_test.sh build/windows-tests/bench/win32_startup_benchmark.exe \
     "${1:-100}"

@@ -20,7 +20,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
-import { ChromiumPage, serve, until } from '../tests/browser/engines.mjs';
+import { ChromiumPage, serve, until } from '../tests/web/browser/engines.mjs';
 
 const [SITE, RUNS = '15'] = process.argv.slice(2);
 const runs = Number(RUNS);

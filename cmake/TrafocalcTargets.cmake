@@ -73,6 +73,12 @@ function(trafocalc_add_test)
         target_link_options(${ARG_NAME} PRIVATE
             -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
     endif()
+    # A cross build without its runner (Wine) builds the test and reports it
+    # skipped (trafocalc_skip_test, in tests/).
+    if(TRAFOCALC_TEST_RUNNER_MISSING)
+        trafocalc_skip_test(${ARG_NAME} "${TRAFOCALC_TEST_RUNNER_MISSING}")
+        return()
+    endif()
     # Under Wine each start costs seconds: a Windows test executable is one test.
     if(ARG_GTEST AND NOT (WIN32 AND CMAKE_CROSSCOMPILING))
         gtest_discover_tests(${ARG_NAME}
@@ -115,7 +121,7 @@ function(trafocalc_windows_resources out_var ico manifest)
     if(manifest)
         set(manifest_resource "1 24 \"${manifest}\" // RT_MANIFEST")
     endif()
-    configure_file(${PROJECT_SOURCE_DIR}/desktop/trafocalc.rc.in
+    configure_file(${PROJECT_SOURCE_DIR}/icon/trafocalc.rc.in
         ${CMAKE_CURRENT_BINARY_DIR}/trafocalc.rc @ONLY)
     set(${out_var} ${CMAKE_CURRENT_BINARY_DIR}/trafocalc.rc PARENT_SCOPE)
 endfunction()

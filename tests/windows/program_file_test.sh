@@ -4,7 +4,7 @@
 # trafocalc.exe as a Windows user receives it: one file under 1 MB once
 # stripped, importing only Windows' own DLLs and only functions that Windows 7
 # SP1 has, marked for Windows 7 (6.01), with ASLR (high-entropy) and DEP.
-#   windows_program_file_test.sh EXE OBJDUMP STRIP IMPORTS
+#   program_file_test.sh EXE OBJDUMP STRIP IMPORTS
 set -u
 exe=$1 objdump=$2 strip=$3 allowed=$4
 tmp=$(mktemp -d)

@@ -41,7 +41,7 @@ localedef -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" 2>"$work/localedef.log" |
     { cat "$work/localedef.log"; exit 1; }
 
 # shellcheck source=tests/start_xvfb.sh
-. "$here/start_xvfb.sh"
+. "$here/../start_xvfb.sh"
 start_xvfb "$work"
 
 export program probe python here work

@@ -14,7 +14,7 @@
 // whole-number enlargement fills it best, enlarged without smoothing and
 // centred: the rule of the window's icon engine, so every file shows its
 // pixels.
-#include "../IconEnlargement.h"
+#include "IconEnlargement.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@ calculation here in the same order gives the same bits as a correct C++ build.
 The list values come from repeated addition, as in the program, and reach the
 calculation through their 15-digit item text, as in the window.
 
-    python3 tests/grid_fingerprint.py        # under a minute; prints the value
+    python3 tests/calc/grid_fingerprint.py        # under a minute; prints the value
 
 The printed number must equal the one in CalculationGridTest.cpp.
 """

@@ -14,7 +14,7 @@ xvfb_pid=""
 trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # shellcheck source=tests/start_xvfb.sh
-. "$here/start_xvfb.sh"
+. "$here/../start_xvfb.sh"
 start_xvfb "$work"
 
 export program probe python here work

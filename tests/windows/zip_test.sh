@@ -4,7 +4,7 @@
 # The zip as a Windows user unpacks it: the program, and its two texts with a
 # byte order mark and CRLF line ends, which Notepad on Windows 7 needs to show
 # them as lines of Cyrillic.
-#   windows_zip_test.sh ZIP
+#   zip_test.sh ZIP
 set -u
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

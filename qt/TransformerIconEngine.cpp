@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-// The pixels, kept as XPM text in desktop/ and compiled in as C data: no file
+// The pixels, kept as XPM text in icon/ and compiled in as C data: no file
 // lookup and no image plugin scan at start.
 #include "IconEnlargement.h"
 #include "trafocalc-16.xpm"

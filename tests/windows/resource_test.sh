@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # Compiles the Windows resource script with the MinGW resource compiler and
 # checks the version data and the icon it carries.
-#   windows_resource_test.sh WINDRES RCFILE ICOFILE
+#   resource_test.sh WINDRES RCFILE ICOFILE
 set -euo pipefail
 windres=$1 rc=$2 ico=$3
 work=$(mktemp -d)

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # Runs a test program that makes real windows under Wine, in Xvfb with a small
 # screen (800×600, the work area a window must stay on) and a prefix of its own.
-#   wine_window_unit_test.sh EXE [ARGS...]
+#   window_test.sh EXE [ARGS...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -14,9 +14,9 @@ cleanup() {
 }
 trap cleanup EXIT
 # shellcheck source=tests/start_xvfb.sh
-. "$here/start_xvfb.sh"
+. "$here/../start_xvfb.sh"
 start_xvfb "$work" 800x600x24
-# shellcheck source=tests/start_wine.sh
+# shellcheck source=tests/windows/start_wine.sh
 . "$here/start_wine.sh"
 start_wine "$work"
 # Wine's helpers outlive the program and would hold CTest's output open.

@@ -15,7 +15,7 @@ cleanup() {
 trap cleanup EXIT
 
 # shellcheck source=tests/start_xvfb.sh
-. "$(dirname "$0")/start_xvfb.sh"
+. "$(dirname "$0")/../start_xvfb.sh"
 start_xvfb "$work"
 pids+=("$xvfb_pid")
 

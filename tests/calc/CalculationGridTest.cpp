@@ -20,7 +20,7 @@ namespace {
 // A fingerprint of the exact bits of every result over millions of list
 // combinations: every item of the output voltage, load current and core area
 // lists crossed, with the input voltage and core type cycling through theirs.
-// tests/grid_fingerprint.py recomputes the recorded value independently. It
+// tests/calc/grid_fingerprint.py recomputes the recorded value independently. It
 // must come out the same with any compiler, optimisation level and -march.
 TEST(CalculationGrid, ResultBitsAreTheRecordedOnes) {
     std::vector<double> lists[4];

@@ -5,7 +5,7 @@
 # in a Russian and an English user locale at 96 and 144 dpi. For each, a probe
 # in another process checks the window, every list and selection, the keys and
 # the focus; a screenshot of the window is kept.
-#   wine_window_test.sh EXE PROBE SCREENSHOT_DIR
+#   program_test.sh EXE PROBE SCREENSHOT_DIR
 set -euo pipefail
 exe=$1 probe=$2 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,11 +28,11 @@ for locale in ru_RU en_US; do
 done
 
 # shellcheck source=tests/start_xvfb.sh
-. "$here/start_xvfb.sh"
+. "$here/../start_xvfb.sh"
 start_xvfb "$work"
 pids+=("$xvfb_pid")
 
-# shellcheck source=tests/start_wine.sh
+# shellcheck source=tests/windows/start_wine.sh
 . "$here/start_wine.sh"
 start_wine "$work"
 # One virtual desktop, so that Wine draws the window's frame and the probe

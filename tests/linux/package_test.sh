@@ -57,6 +57,6 @@ grep -qw qt6-translations-l10n <<<"$depends" || { echo "no dependency on Qt's tr
 dpkg-deb -x "$deb" "$work/root"
 for size in 16 32 48 64 128 256; do
     cmp "$work/root/usr/share/icons/hicolor/${size}x$size/apps/io.github.trafocalc.Trafocalc.png" \
-        "$build/desktop/icons/trafocalc-${size}x$size.png"
+        "$build/icon/trafocalc-${size}x$size.png"
 done
 "$window_test" "$work/root/usr/bin/trafocalc" "$probe" "$work/packaged.png"
