@@ -68,6 +68,11 @@ function(trafocalc_add_test)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES})
     trafocalc_target_defaults(${ARG_NAME})
+    if(MINGW)
+        # MinGW's GCC 12 fails inside (seh_emit_stackalloc) on a test's large
+        # frames with stack-clash probes; the programs keep them.
+        target_compile_options(${ARG_NAME} PRIVATE -fno-stack-clash-protection)
+    endif()
     if(EMSCRIPTEN)
         # Run by node (CMAKE_CROSSCOMPILING_EMULATOR), with the machine's files.
         target_link_options(${ARG_NAME} PRIVATE

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace trafocalc {
@@ -327,6 +328,44 @@ TEST(Form1Layout, ReadingOrderIsFocusOrderWithEachControlAfterItsLabel) {
                 << c.name << " after " << before.name;
         }
     }
+}
+
+// The focus runs as the rows lie, frame by frame, top to bottom, so that a
+// wrong tab index in the table fails here before any front end shows it; the
+// one exception is the form's own: Text1, the first result, is tabbed to last.
+TEST(Form1Layout, FocusOrderFollowsTheRowsPositions) {
+    const auto controls = Form1Layout::Controls();
+    const auto frameTop = [&](const ControlLayout& c) {
+        for (const ControlLayout& frame : controls) {
+            if (frame.kind == ControlKind::Frame && frame.number == c.frame) {
+                return frame.top;
+            }
+        }
+        return 0;
+    };
+    std::vector<const ControlLayout*> byPosition;
+    for (const ControlLayout& c : controls) {
+        if (Form1Layout::TakesFocus(c.kind)) {
+            byPosition.push_back(&c);
+        }
+    }
+    std::sort(byPosition.begin(), byPosition.end(),
+              [&](const ControlLayout* a, const ControlLayout* b) {
+                  return std::tuple(frameTop(*a), a->top, a->left) <
+                         std::tuple(frameTop(*b), b->top, b->left);
+              });
+    std::vector<std::string> expected;
+    for (const ControlLayout* c : byPosition) {
+        if (std::string_view(c->name) != "Text1") {
+            expected.emplace_back(c->name);
+        }
+    }
+    expected.emplace_back("Text1");
+    std::vector<std::string> focus;
+    for (std::size_t i : Form1Layout::FocusOrder()) {
+        focus.emplace_back(controls[i].name);
+    }
+    EXPECT_EQ(focus, expected);
 }
 
 // Which label belongs to which control, and as what: every front end names,

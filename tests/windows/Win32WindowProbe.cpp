@@ -25,6 +25,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <oleacc.h>
 
 #include <algorithm>
@@ -338,6 +340,9 @@ public:
             Check(SendMessageW(combo, CB_GETCURSEL, 0, 0) ==
                       reference.selected[std::size_t(list - 1)],
                   "Combo" + std::to_string(list) + " shows its default item");
+            // Only common controls 6 answer this: the program's lists are theirs.
+            Check(SendMessageW(combo, CB_GETMINVISIBLE, 0, 0) == 12,
+                  "Combo" + std::to_string(list) + " is a version 6 list showing 12 items");
         }
         Check(Results() == Results(reference), "the default case: " + Results());
     }

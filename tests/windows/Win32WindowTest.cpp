@@ -6,8 +6,9 @@
 // The real Win32Window in this process, under Wine in a small X screen,
 // sent what Windows sends and Wine never does by itself: DPI changes from
 // 96 to 192 dpi and back, as Windows 10 and as Windows 7 (none of the newer
-// DPI functions), a desktop font change with the window placed low, a colour
-// scheme changed while it runs, and windows that cannot be made.
+// DPI functions), desktop font changes (one with the window placed low, one
+// so small that the DPI decides), deactivation, a colour scheme changed while
+// it runs, and windows that cannot be made.
 #include "Win32Window.h"
 #include "Form1Layout.h"
 #include "ScreenColours.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace trafocalc {
 namespace {
@@ -44,6 +46,17 @@ RECT WorkArea(HWND hwnd) {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
     return monitor.rcWork;
+}
+
+// A control of the window, by its name in the layout table.
+HWND Control(HWND window, std::string_view name) {
+    for (const ControlLayout& control : Form1Layout::Controls()) {
+        if (name == control.name) {
+            const int row = int(&control - Form1Layout::Controls().data());
+            return GetDlgItem(window, Win32Window::FirstControlId + row);
+        }
+    }
+    return nullptr;
 }
 
 std::string Describe(const RECT& r) {
@@ -111,12 +124,27 @@ void ExpectLaidOut(const Win32Window& window, UINT dpi, bool newer, const std::s
         EXPECT_NEAR(r.left, want.left, 1) << control.name;
         EXPECT_NEAR(r.top, want.top, 1) << control.name;
         EXPECT_NEAR(r.right - r.left, want.width, 1) << control.name;
-        if (control.kind != ControlKind::List) {
-            EXPECT_NEAR(r.bottom - r.top, want.height, 1) << control.name;
-        }
         const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
         LOGFONTW logFont{};
         ASSERT_TRUE(font && GetObjectW(font, sizeof logFont, &logFont)) << control.name;
+        if (control.kind != ControlKind::List) {
+            EXPECT_NEAR(r.bottom - r.top, want.height, 1) << control.name;
+        } else {
+            // A closed list is as tall as the table says, unless its line of
+            // text and its edges need more. Wine draws the edges at the
+            // system's DPI, not the window's: at a higher DPI the list is
+            // that much shorter there than on Windows.
+            const HGDIOBJ old = SelectObject(dc, font);
+            TEXTMETRICW text{};
+            GetTextMetricsW(dc, &text);
+            SelectObject(dc, old);
+            const int closed = int(r.bottom - r.top);
+            const int edge = Win32Dpi::SystemMetric(SM_CYFIXEDFRAME, dpi);
+            const int least = int(text.tmHeight) + 2 * edge;
+            const int unscaled = 2 * (edge - GetSystemMetrics(SM_CYFIXEDFRAME));
+            EXPECT_GE(closed, want.height - unscaled - 1) << control.name << " closed";
+            EXPECT_LE(closed, std::max(want.height, least) + 1) << control.name << " closed";
+        }
         EXPECT_EQ(logFont.lfHeight, ExpectedFontHeight(dpi, newer)) << control.name;
         if (Form1Layout::IsLabel(control.kind) || control.kind == ControlKind::Frame) {
             const HGDIOBJ old = SelectObject(dc, font);
@@ -197,6 +225,59 @@ TEST_P(Win32WindowTest, StaysOnTheWorkAreaWhenTheFontChanges) {
     ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), GetParam(), "after a font change");
 }
 
+// A desktop font so small that every caption fits at less than the screen's
+// own pixels: the DPI's floor then decides the scale, at each DPI.
+TEST_P(Win32WindowTest, KeepsTheDpisOwnPixelsWithATinyFont) {
+    NONCLIENTMETRICSW saved{};
+    saved.cbSize = sizeof saved;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof saved, &saved, 0));
+    NONCLIENTMETRICSW tiny = saved;
+    tiny.lfMessageFont.lfHeight = -3;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof tiny, &tiny, 0));
+    {
+        Win32Window window(Instance());
+        ASSERT_TRUE(window.Created());
+        const HWND hwnd = window.Handle();
+        for (UINT dpi : {144U, 96U, 192U}) {
+            SIZE size{};
+            ASSERT_TRUE(SendMessageW(hwnd, 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi,
+                                     reinterpret_cast<LPARAM>(&size)));
+            RECT suggested{0, 0, size.cx, size.cy};
+            SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                         reinterpret_cast<LPARAM>(&suggested));
+            RECT frame1{};
+            GetWindowRect(GetDlgItem(hwnd, Win32Window::FirstControlId), &frame1);
+            EXPECT_NEAR(frame1.right - frame1.left,
+                        Form1Layout::Pixels(Form1Layout::ClientWidth, dpi / 1440.0), 1)
+                << dpi << " dpi";
+            ExpectLaidOut(window, dpi, GetParam(), std::to_string(dpi) + " dpi, a tiny font");
+        }
+    }
+    SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof saved, &saved, 0);
+}
+
+// Each desktop font change makes a new font and lets the old one go: the
+// controls always hold a live font, and no font is left behind. (Wine counts
+// no GDI objects, GetGuiResources gives 0, so each font's life is checked.)
+TEST_P(Win32WindowTest, KeepsOneFontAcrossFontChanges) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    const HWND combo1 = Control(hwnd, "Combo1");
+    const auto font = [&] {
+        return reinterpret_cast<HGDIOBJ>(SendMessageW(combo1, WM_GETFONT, 0, 0));
+    };
+    for (int change = 1; change <= 5; ++change) {
+        const HGDIOBJ before = font();
+        SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+        const HGDIOBJ after = font();
+        EXPECT_EQ(GetObjectType(after), DWORD(OBJ_FONT)) << "change " << change << ": a live font";
+        EXPECT_TRUE(after == before || GetObjectType(before) == 0)
+            << "change " << change << ": the old font let go";
+    }
+    ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), GetParam(), "after five font changes");
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, Win32WindowTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& row) {
                              return std::string(row.param ? "Windows10" : "Windows7");
@@ -213,6 +294,31 @@ TEST(Win32Window, ListsShowTwelveItems) {
             EXPECT_EQ(SendMessageW(combo, CB_GETMINVISIBLE, 0, 0), 12) << control.name;
         }
     }
+}
+
+// Like a dialog: the focus leaves with the window and comes back with it to
+// where it was, not to the window or the first list.
+TEST(Win32Window, GivesTheFocusBackWhenActivatedAgain) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    ShowWindow(hwnd, SW_SHOW);
+    SetActiveWindow(hwnd);
+    Pump();
+    const HWND box = Control(hwnd, "Text3");
+    SetFocus(box);
+    ASSERT_EQ(GetFocus(), box);
+    const HWND other = CreateWindowExW(0, WC_STATICW, L"another window", WS_OVERLAPPEDWINDOW, 0, 0,
+                                       200, 100, nullptr, nullptr, Instance(), nullptr);
+    ASSERT_NE(other, nullptr);
+    ShowWindow(other, SW_SHOW);
+    SetActiveWindow(other);
+    Pump();
+    EXPECT_NE(GetFocus(), box);
+    SetActiveWindow(hwnd);
+    Pump();
+    EXPECT_EQ(GetFocus(), box);
+    DestroyWindow(other);
 }
 
 // A window that cannot be made, or one of its controls, leaves no window

@@ -35,6 +35,10 @@ new=$(comm -23 "$tmp/imports" "$tmp/allowed" | tr '\n' ' ')
 check "it imports only functions that Windows 7 SP1 has ($(wc -l <"$tmp/imports") listed)" \
     "$([ -s "$tmp/imports" ] && [ -z "$new" ] && echo 1)" \
     "not in $(basename "$allowed"): ${new:-no import read}"
+# Wine gives its version 6 lists to any program whose manifest asks for them;
+# Windows registers the classes for the one that also calls this.
+check "it registers the common controls 6 (InitCommonControlsEx)" \
+    "$(grep -qx 'COMCTL32.DLL InitCommonControlsEx' "$tmp/imports" && echo 1)" "not imported"
 for field in MajorSubsystemVersion:6 MinorSubsystemVersion:1 MajorOSystemVersion:6 \
     MinorOSystemVersion:1; do
     name=${field%%:*} want=${field#*:}

@@ -164,6 +164,10 @@ function phoneLayout() {
   const short = controls.filter((id) => rect(id).height < 44);
   const tops = controls.map(rect).sort((a, b) => a.top - b.top);
   const tight = tops.slice(1).filter((r, i) => r.top - tops[i].bottom < 8).length;
+  // The grid's own row gap: a list's caption is a row of its own above it.
+  const gaps = [...document.querySelectorAll('#Form1 label[for]')]
+    .map((label) => Math.round((rect(label.htmlFor).top - label.getBoundingClientRect().bottom) * 10) / 10)
+    .filter((gap) => gap < 7.5);
   const small = [...document.querySelectorAll('#Form1 [id]:not([hidden]), h1')]
     .filter((e) => parseFloat(getComputedStyle(e).fontSize) < 16 && e.tagName !== 'H1')
     .map((e) => e.id);
@@ -173,7 +177,8 @@ function phoneLayout() {
     return !(u.left >= c.right && u.top < c.bottom && u.bottom > c.top);
   }).map(([control]) => control);
   const column = getComputedStyle(document.getElementById('Frame1')).display === 'grid';
-  return { scroll: document.documentElement.scrollWidth - innerWidth, short, tight, small, apart, column };
+  return { scroll: document.documentElement.scrollWidth - innerWidth, short, tight, gaps, small, apart,
+    column };
 }
 
 // --------------------------------------------------------------------------
@@ -490,6 +495,8 @@ async function main() {
         const shown = await page.eval(boxes);
         return [same(shown, DEFAULT_CASE), shown];
       });
+      // The page as it opens, before any check has touched it.
+      await shot(page, 'desktop');
       await check('Combo1 has the focus', async () => {
         // WebKit may give the autofocus a moment after the page is ready.
         await until('the autofocus', () => page.eval(() => document.activeElement.id === 'Combo1'), 3)
@@ -537,6 +544,14 @@ async function main() {
           });
           return [ring[0] === 'Text1' && ring[1] !== 'none' && ring[2] >= 1, ring];
         });
+        await check('a result box focused by the pointer shows a focus ring too', async () => {
+          await page.click('Text3');
+          const ring = await page.eval(() => {
+            const style = getComputedStyle(document.activeElement);
+            return [document.activeElement.id, style.outlineStyle, parseFloat(style.outlineWidth)];
+          });
+          return [ring[0] === 'Text3' && ring[1] !== 'none' && ring[2] >= 1, ring];
+        });
       }
       await check('every result box shows a border of at least 3:1', async () => {
         const ratios = await paintedBorders(page, path.join(SHOTS, `web-${engine}-borders.png`));
@@ -568,7 +583,6 @@ async function main() {
         return [same(h1, ['Расчёт трансформатора питания']), h1];
       });
       await axe(page, 900);
-      await shot(page, 'desktop');
 
       await check('no error and no CSP violation from the page', async () => {
         const trouble = [...await page.eval(() => window.trafocalcTrouble), ...await page.errors()]
@@ -583,7 +597,7 @@ async function main() {
         await check(`at ${width} px: one column that fits, 44 px controls 8 px apart, 16 px text, units beside`,
           async () => {
             const found = await page.eval(phoneLayout);
-            return [found.scroll <= 0 && !found.short.length && !found.tight &&
+            return [found.scroll <= 0 && !found.short.length && !found.tight && !found.gaps.length &&
               !found.small.length && !found.apart.length && found.column && shown === width, { shown, ...found }];
           });
         await check(`every caption fits at ${width} px`, async () => {
@@ -601,7 +615,8 @@ async function main() {
         await until('the service worker to control the page', () => page.eval(() => navigator.serviceWorker
           .ready.then(() => !!navigator.serviceWorker.controller || (location.reload(), false))));
         await server.stop();
-        await load(page, server.url);
+        // As a shared link opens it: the worker answers whatever the query.
+        await load(page, `${server.url}?from=a-shared-link`);
         await page.eval(() => document.getElementById('Combo1').focus());
         await page.key('Down');
         const shown = await page.eval(boxes);
