@@ -484,6 +484,66 @@ public:
         Check(copied == before, "and copied: '" + Utf8(copied) + "'");
     }
 
+    // Label16 and Label17, the two lines of Text5's caption, overlap: each must
+    // be drawn whole, neither painting its background over the other. The
+    // program draws each alone (the other hidden), then both: every pixel of
+    // text drawn alone must still be text with both shown.
+    void OverlappingCaptions() {
+        std::array<HWND, 2> labels{};
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            const std::string name = Form1Layout::Controls()[i].name;
+            if (name == "Label16" || name == "Label17") {
+                labels[name == "Label16" ? 0 : 1] = controls_[i];
+            }
+        }
+        RECT first{}, second{}, both{};
+        GetWindowRect(labels[0], &first);
+        GetWindowRect(labels[1], &second);
+        UnionRect(&both, &first, &second);
+        const int width = both.right - both.left, height = both.bottom - both.top;
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        // Where the screen shows anything but the face colour, once drawn.
+        const auto ink = [&] {
+            RedrawWindow(form_, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const HDC screen = GetDC(nullptr);
+            const HDC memory = CreateCompatibleDC(screen);
+            const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+            const HGDIOBJ old = SelectObject(memory, bitmap);
+            BitBlt(memory, 0, 0, width, height, screen, both.left, both.top, SRCCOPY);
+            std::vector<bool> inked(std::size_t(width) * std::size_t(height));
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    inked[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                        GetPixel(memory, x, y) != face;
+                }
+            }
+            SelectObject(memory, old);
+            DeleteObject(bitmap);
+            DeleteDC(memory);
+            ReleaseDC(nullptr, screen);
+            return inked;
+        };
+        ShowWindow(labels[1], SW_HIDE);
+        const std::vector<bool> firstAlone = ink();
+        ShowWindow(labels[1], SW_SHOWNA);
+        ShowWindow(labels[0], SW_HIDE);
+        const std::vector<bool> secondAlone = ink();
+        ShowWindow(labels[0], SW_SHOWNA);
+        const std::vector<bool> together = ink();
+        long text = 0, missing = 0;
+        for (std::size_t i = 0; i < together.size(); ++i) {
+            if (firstAlone[i] || secondAlone[i]) {
+                ++text;
+                missing += !together[i];
+            }
+        }
+        Check(text > 0 && missing == 0,
+              "Label16 and Label17 drawn whole where they overlap: " + std::to_string(missing) +
+                  " of their " + std::to_string(text) + " text pixels missing");
+    }
+
     // Every label on screen in the scheme's colours: pixels of the text colour
     // (some) on the face colour (most), Label16 and Label17 included.
     void Colours(const std::string& scheme) {
@@ -631,6 +691,7 @@ int wmain(int argc, wchar_t* argv[]) {
     Probe probe(form);
     probe.Window();
     probe.Layout(separator);
+    probe.OverlappingCaptions();
     probe.ScreenReaderNames();
     probe.ListsAndResults(separator);
     probe.Keyboard(separator);
