@@ -10,6 +10,7 @@ or one below 1024 for a user is one line naming the port and exit code 1.
 Ends with "N passed, M failed".
 """
 import os
+import select
 import socket
 import struct
 import subprocess
@@ -65,8 +66,12 @@ for name, data in [("index.html", b"<!doctype html><title>t</title>"),
 server = subprocess.Popen([sys.executable, SERVE, site, "0"], stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, text=True)
 try:
-    url = server.stdout.readline().strip()
-    port = int(url.rsplit(":", 1)[1].strip("/"))
+    # Its address on standard output within seconds; anything else (the
+    # address elsewhere, nothing at all) fails here, not at CTest's timeout.
+    ready, _, _ = select.select([server.stdout], [], [], 10)
+    url = server.stdout.readline().strip() if ready else ""
+    check("it prints its address on standard output", url.startswith("http://127.0.0.1:"), url)
+    port = int(url.rsplit(":", 1)[1].strip("/")) if url else 0
     check("it prints its address first", url == f"http://127.0.0.1:{port}/", url)
     for path, expected in [("trafocalc-core.wasm", "application/wasm"),
                            ("index.html", "text/html; charset=utf-8"),
