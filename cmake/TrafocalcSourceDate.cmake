@@ -2,12 +2,11 @@
 # SPDX-License-Identifier: MIT
 
 # The one clock of every artefact, so that the same source builds the same
-# bytes (https://reproducible-builds.org/docs/source-date-epoch/): the
-# SOURCE_DATE_EPOCH given, else the last commit's time, else, for a source
+# bytes (SOURCE_DATE_EPOCH, as the Reproducible Builds project defines it):
+# the SOURCE_DATE_EPOCH given, else the last commit's time, else, for a source
 # tree without its history (a tarball), the fixed date below. Sets
-# TRAFOCALC_SOURCE_DATE_EPOCH and TRAFOCALC_SOURCE_DATE (UTC, as tar takes it),
-# and SOURCE_DATE_EPOCH in the environment of CMake and of every link, which
-# the MinGW linker writes into the PE header instead of the clock.
+# TRAFOCALC_SOURCE_DATE_EPOCH, and SOURCE_DATE_EPOCH in CMake's environment;
+# the MinGW links, the zip and cpack take it from there.
 set(fixed_date 1767225600) # 2026-01-01 00:00:00 UTC
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(epoch $ENV{SOURCE_DATE_EPOCH})
@@ -38,5 +37,5 @@ endif()
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 set(TRAFOCALC_SOURCE_DATE_EPOCH ${epoch})
 # string(TIMESTAMP) reads SOURCE_DATE_EPOCH instead of the clock.
-string(TIMESTAMP TRAFOCALC_SOURCE_DATE "%Y-%m-%d %H:%M:%S UTC" UTC)
-message(STATUS "Time stamps: ${TRAFOCALC_SOURCE_DATE} (${from})")
+string(TIMESTAMP date "%Y-%m-%d %H:%M:%S UTC" UTC)
+message(STATUS "Time stamps: ${date} (${from})")

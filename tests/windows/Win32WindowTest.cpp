@@ -231,29 +231,31 @@ TEST_P(Win32WindowTest, KeepsTheDpisOwnPixelsWithATinyFont) {
     NONCLIENTMETRICSW saved{};
     saved.cbSize = sizeof saved;
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof saved, &saved, 0));
+    // Put back however the test ends, for the tests after it.
+    struct Restore {
+        NONCLIENTMETRICSW& metrics;
+        ~Restore() { SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics, 0); }
+    } restore{saved}; // after the window has gone
     NONCLIENTMETRICSW tiny = saved;
     tiny.lfMessageFont.lfHeight = -3;
     ASSERT_TRUE(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof tiny, &tiny, 0));
-    {
-        Win32Window window(Instance());
-        ASSERT_TRUE(window.Created());
-        const HWND hwnd = window.Handle();
-        for (UINT dpi : {144U, 96U, 192U}) {
-            SIZE size{};
-            ASSERT_TRUE(SendMessageW(hwnd, 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi,
-                                     reinterpret_cast<LPARAM>(&size)));
-            RECT suggested{0, 0, size.cx, size.cy};
-            SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                         reinterpret_cast<LPARAM>(&suggested));
-            RECT frame1{};
-            GetWindowRect(GetDlgItem(hwnd, Win32Window::FirstControlId), &frame1);
-            EXPECT_NEAR(frame1.right - frame1.left,
-                        Form1Layout::Pixels(Form1Layout::ClientWidth, dpi / 1440.0), 1)
-                << dpi << " dpi";
-            ExpectLaidOut(window, dpi, GetParam(), std::to_string(dpi) + " dpi, a tiny font");
-        }
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    for (UINT dpi : {144U, 96U, 192U}) {
+        SIZE size{};
+        ASSERT_TRUE(SendMessageW(hwnd, 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi,
+                                 reinterpret_cast<LPARAM>(&size)));
+        RECT suggested{0, 0, size.cx, size.cy};
+        SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        RECT frame1{};
+        GetWindowRect(GetDlgItem(hwnd, Win32Window::FirstControlId), &frame1);
+        EXPECT_NEAR(frame1.right - frame1.left,
+                    Form1Layout::Pixels(Form1Layout::ClientWidth, dpi / 1440.0), 1)
+            << dpi << " dpi";
+        ExpectLaidOut(window, dpi, GetParam(), std::to_string(dpi) + " dpi, a tiny font");
     }
-    SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof saved, &saved, 0);
 }
 
 // Each desktop font change makes a new font and lets the old one go: the

@@ -397,7 +397,7 @@ async function elsewhere(Engine) {
 // for; and taken over by the module with nothing changed but a pick applied.
 async function beforeTheModule(page, upstream, language, separator, shot) {
   const expected = DEFAULT_CASE.map((t) => t.replace(',', separator));
-  let gate = await wasmGate(upstream, true);
+  const gate = await wasmGate(upstream, true);
   try {
     await page.goto(gate.url);
     await check(`with the WebAssembly blocked, the default case with "${separator}" and a message`,
@@ -421,42 +421,40 @@ async function beforeTheModule(page, upstream, language, separator, shot) {
     gate.stop();
   }
 
-  // The page waits for its module to load: no WebDriver wait for it.
-  const parsed = async (url) => {
-    await page.start(url);
-    await until('the page parsed', () => page.eval(
-      (to) => location.href === to && !!document.getElementById('fontProbe'), url));
-  };
-  gate = await wasmGate(upstream, false);
-  try {
-    await parsed(gate.url);
-    await until('the module asked for', async () => gate.asked());
-    const before = await page.eval(shownTexts);
-    gate.release();
-    await until('the page to be ready', () => page.eval(ready));
-    const after = await page.eval(shownTexts);
-    await check('before its module the page shows the default case; the module changes no text', async () =>
-      [same(before, after) && same(after.boxes, expected), { before: before.boxes, after: after.boxes,
-        lists: before.lists.map((list, i) => same(list, after.lists[i])) }]);
-  } finally {
-    gate.stop();
-  }
+  const held = await heldBack(page, upstream, () => page.eval(shownTexts));
+  const after = await page.eval(shownTexts);
+  await check('before its module the page shows the default case; the module changes no text', async () =>
+    [same(held, after) && same(after.boxes, expected), { before: held.boxes, after: after.boxes,
+      lists: held.lists.map((list, i) => same(list, after.lists[i])) }]);
 
-  gate = await wasmGate(upstream, false);
-  try {
-    await parsed(gate.url);
-    await until('the module asked for', async () => gate.asked());
+  const meanwhile = await heldBack(page, upstream, async () => {
     await page.eval(() => document.getElementById('Combo1').focus());
     await page.key('Down');
-    const meanwhile = await page.eval(boxes);
+    return page.eval(boxes);
+  });
+  await check('a pick made before the module is ready is worked out once it is', async () => {
+    const found = [...await page.eval(() => [document.getElementById('Combo1').value,
+      document.activeElement.id]), await page.eval(boxes)];
+    return [meanwhile.every((text) => text === '') && found[0] === '230' && found[1] === 'Combo1' &&
+      found[2][0] === '2596', { meanwhile, found }];
+  });
+}
+
+// Opens the page through a gate that holds its module back (the page then
+// never loads: no WebDriver wait for it), runs `meanwhile` once the page is
+// parsed, then lets the module through and waits for it; returns what
+// `meanwhile` gave.
+async function heldBack(page, upstream, meanwhile) {
+  const gate = await wasmGate(upstream, false);
+  try {
+    await page.start(gate.url);
+    await until('the page parsed', () => page.eval(
+      (to) => location.href === to && !!document.getElementById('fontProbe'), gate.url));
+    await until('the module asked for', async () => gate.asked());
+    const seen = await meanwhile();
     gate.release();
     await until('the page to be ready', () => page.eval(ready));
-    await check('a pick made before the module is ready is worked out once it is', async () => {
-      const found = await page.eval(() => [document.getElementById('Combo1').value,
-        document.activeElement.id, [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value)]);
-      return [meanwhile.every((text) => text === '') && found[0] === '230' && found[1] === 'Combo1' &&
-        found[2][0] === '2596', { meanwhile, found }];
-    });
+    return seen;
   } finally {
     gate.stop();
   }
