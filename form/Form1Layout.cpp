@@ -60,20 +60,6 @@ std::span<const ControlLayout> Form1Layout::Controls() {
     return trafocalc::Controls;
 }
 
-double
-Form1Layout::FitPixelsPerTwip(double floorPixelsPerTwip,
-                              const std::function<PixelSize(const ControlLayout&)>& captionSize) {
-    double pixelsPerTwip = floorPixelsPerTwip;
-    for (const ControlLayout& control : trafocalc::Controls) {
-        if (IsLabel(control.kind) || control.kind == ControlKind::Frame) {
-            const PixelSize need = captionSize(control);
-            pixelsPerTwip =
-                std::max({pixelsPerTwip, need.width / control.width, need.height / control.height});
-        }
-    }
-    return pixelsPerTwip;
-}
-
 int Form1Layout::Pixels(int twips, double pixelsPerTwip) {
     return static_cast<int>(std::lround(twips * pixelsPerTwip));
 }
@@ -95,6 +81,16 @@ PixelRect Form1Layout::ClientRect(const ControlLayout& control, double pixelsPer
     }
     return {Pixels(left, pixelsPerTwip), Pixels(top, pixelsPerTwip),
             Pixels(control.width, pixelsPerTwip), Pixels(control.height, pixelsPerTwip)};
+}
+
+int Form1Layout::FirstRowTop(const ControlLayout& frame) {
+    int top = frame.height;
+    for (const ControlLayout& control : trafocalc::Controls) {
+        if (control.frame == frame.number && control.kind != ControlKind::Frame) {
+            top = std::min(top, control.top);
+        }
+    }
+    return top;
 }
 
 std::vector<std::size_t> Form1Layout::FocusOrder() {

@@ -5,8 +5,8 @@
 
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -74,14 +74,28 @@ public:
     // label's and frame's caption fits its rectangle, the way dialog units
     // follow a dialog's font. `captionSize` measures a label's caption, or a
     // frame's with the room its border takes beside it, in the front end's font.
-    static double
-    FitPixelsPerTwip(double floorPixelsPerTwip,
-                     const std::function<PixelSize(const ControlLayout&)>& captionSize);
+    // A template, so that the measure is called directly: the page runs this
+    // before its first paint in a module of its own, without a C++ library.
+    template <class CaptionSize>
+    static double FitPixelsPerTwip(double floorPixelsPerTwip, CaptionSize captionSize) {
+        double pixelsPerTwip = floorPixelsPerTwip;
+        for (const ControlLayout& control : Controls()) {
+            if (IsLabel(control.kind) || control.kind == ControlKind::Frame) {
+                const PixelSize need = captionSize(control);
+                pixelsPerTwip = std::max(
+                    {pixelsPerTwip, need.width / control.width, need.height / control.height});
+            }
+        }
+        return pixelsPerTwip;
+    }
     static int Pixels(int twips, double pixelsPerTwip);
     // `control`'s rectangle from its parent's corner (its frame's or the
     // window client area's), and from the client area's corner.
     static PixelRect Rect(const ControlLayout& control, double pixelsPerTwip);
     static PixelRect ClientRect(const ControlLayout& control, double pixelsPerTwip);
+    // The top of a frame's first row, in twips from the frame's corner: the
+    // band its caption has above its controls.
+    static int FirstRowTop(const ControlLayout& frame);
 
     static bool IsLabel(ControlKind kind) {
         return kind == ControlKind::Label || kind == ControlKind::CentredLabel ||

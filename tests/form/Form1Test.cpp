@@ -492,5 +492,13 @@ TEST(Form1Layout, ClientRectAddsTheFrameOrigin) {
     EXPECT_EQ(Form1Layout::ClientRect(*text5, ppt).top, Form1Layout::Pixels(4200, ppt));
 }
 
+// A frame's caption has the band above its first row: Combo1's top in
+// Frame1 (Label1 sits lower), Label10's in Frame2.
+TEST(Form1Layout, FirstRowTopIsTheHighestControlInTheFrame) {
+    const auto controls = Form1Layout::Controls();
+    EXPECT_EQ(Form1Layout::FirstRowTop(controls[0]), 240);
+    EXPECT_EQ(Form1Layout::FirstRowTop(controls[1]), 240);
+}
+
 } // namespace
 } // namespace trafocalc
