@@ -8,9 +8,10 @@
 //   trafocalc_page_export OUTDIR page.css VERSION
 // writes OUTDIR/index.html, the controls with their names as ids, in the
 // window's order, holding the default case as Form1 works it out with the
-// page's own (Russian) separator; OUTDIR/trafocalc.css, page.css followed by one rule a control
-// placing it at its twips (scaled by --twip, which the glue module fits to the
-// font); and OUTDIR/trafocalc.webmanifest, which makes the page installable.
+// page's own (Russian) separator; OUTDIR/trafocalc.css, page.css followed by
+// one rule a control placing it at its twips (scaled by --twip, which
+// first-paint.js fits to the font); and OUTDIR/trafocalc.webmanifest, which
+// makes the page installable.
 #include "Form1.h"
 #include "Form1Layout.h"
 #include "PageControls.h"
@@ -78,11 +79,6 @@ std::string Escaped(std::string_view text) {
     return out;
 }
 
-// A label's or legend's room in twips, for the glue module's fit.
-std::string Fit(int width, int height) {
-    return " data-fit=\"" + std::to_string(width) + ' ' + std::to_string(height) + '"';
-}
-
 // The unit in words, read by screen readers after the name, as on the desktop.
 std::string Description(const ControlLayout& c) {
     if (*c.unit == '\0') {
@@ -123,8 +119,7 @@ std::string Control(const ControlLayout& c, const DefaultCase& loaded) {
         const std::string forList =
             list ? " for=\"Combo" + std::to_string(list) + '"' : std::string();
         const std::string centred = c.kind == ControlKind::CentredLabel ? " class=\"centred\"" : "";
-        return '<' + tag + id + forList + centred + Fit(c.width, c.height) + '>' +
-               Escaped(c.caption) + "</" + tag + '>';
+        return '<' + tag + id + forList + centred + '>' + Escaped(c.caption) + "</" + tag + '>';
     }
     case ControlKind::List:
         // Combo1 has the focus when the page opens, as in the window. No
@@ -180,9 +175,9 @@ std::string Page(const std::string& version) {
         if (frame.kind != ControlKind::Frame) {
             continue;
         }
-        // The caption must fit above the first row, which starts at 240.
-        html << "<fieldset id=\"" << frame.name << "\"><legend" << Fit(frame.width, 240) << '>'
-             << Escaped(frame.caption) << "</legend>\n";
+        // The caption sits in the band above the first row (PageFit.cpp).
+        html << "<fieldset id=\"" << frame.name << "\"><legend>" << Escaped(frame.caption)
+             << "</legend>\n";
         for (std::size_t i : order) {
             if (controls[i].kind != ControlKind::Frame && controls[i].frame == frame.number) {
                 html << Control(controls[i], loaded) << '\n';

@@ -194,9 +194,10 @@ const NAMES = ['Frame1', 'Frame2', ...Array.from({ length: 20 }, (_, i) => `Labe
 // Captions whose text overflows their rectangle: wider than it, or more lines
 // than it holds (a glyph's box may pass its line, as in Firefox, and a box's
 // height may be its line's rounded down, as in WebKit).
-function captionsCut() {
+const CAPTIONS = '#Form1 legend, #Form1 fieldset > label, #Form1 fieldset > span:not([hidden])';
+function captionsCut(captions) {
   const cut = [];
-  for (const caption of document.querySelectorAll('[data-fit]')) {
+  for (const caption of document.querySelectorAll(captions)) {
     const text = document.createRange();
     text.selectNodeContents(caption);
     const need = text.getBoundingClientRect();
@@ -208,6 +209,32 @@ function captionsCut() {
     }
   }
   return cut;
+}
+
+// How full the fullest caption's room is, by the layout's rule (a label's
+// text and padding in its rectangle, a legend's in its frame's width and in
+// the 240 twips above the frame's first row), and the scale; the rule takes
+// the least scale, at least 1/15 px a twip, at which each fits. After
+// `fontSize` on the root, as a user's browser font size would set it, which
+// stays for the caller to check and undo.
+async function fullest(captions, fontSize) {
+  document.documentElement.style.fontSize = fontSize;
+  await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+  const twip = parseFloat(document.getElementById('Form1').style.getPropertyValue('--twip'));
+  let fill = 0;
+  const text = document.createRange();
+  for (const caption of document.querySelectorAll(captions)) {
+    text.selectNodeContents(caption);
+    const style = getComputedStyle(caption);
+    const width = text.getBoundingClientRect().width + parseFloat(style.paddingLeft) +
+      parseFloat(style.paddingRight);
+    const line = parseFloat(style.lineHeight);
+    const room = caption.localName === 'legend'
+      ? [caption.parentElement.getBoundingClientRect().width, 240 * twip]
+      : [caption.getBoundingClientRect().width, caption.getBoundingClientRect().height];
+    fill = Math.max(fill, width / room[0], line / room[1]);
+  }
+  return { fill, twip };
 }
 
 // What the page is, read from it: names, texts, labels, proportions.
@@ -225,10 +252,17 @@ async function pageFacts(page) {
       .map((n) => document.getElementById(`Combo${n}`).length));
     return [same(counts, [217, 227, 114, 158, 2]), counts];
   });
-  await check('every caption fits at desktop width', async () => {
-    const cut = await page.eval(captionsCut);
-    return [cut.length === 0, cut];
-  });
+  for (const fontSize of ['', '8px', '24px']) {
+    await check(`the least scale at which every caption fits, with the root's font at ${
+      fontSize || 'its default'}`, async () => {
+      const found = await page.eval(fullest, CAPTIONS, fontSize);
+      found.cut = await page.eval(captionsCut, CAPTIONS);
+      await page.eval(() => { document.documentElement.style.fontSize = ''; });
+      // A room is whole layout pixels; a text's width is not.
+      const least = Math.abs(found.fill - 1) < 0.02 || (found.twip === 1 / 15 && found.fill <= 1.02);
+      return [least && found.cut.length === 0, found];
+    });
+  }
   await check('each list is labelled by its caption', async () => {
     const names = await page.eval(() => [1, 2, 3, 4, 5]
       .map((n) => document.getElementById(`Combo${n}`).labels[0]?.textContent));
@@ -599,7 +633,7 @@ async function main() {
               !found.small.length && !found.apart.length && found.column && shown === width, { shown, ...found }];
           });
         await check(`every caption fits at ${width} px`, async () => {
-          const cut = await page.eval(captionsCut);
+          const cut = await page.eval(captionsCut, CAPTIONS);
           return [cut.length === 0, cut];
         });
         await axe(page, width);
