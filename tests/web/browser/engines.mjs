@@ -210,10 +210,24 @@ export class WebKitPage extends WebDriverPage {
       await this.goto(this.framed.url);
       this.framed = null;
     }
+    // The window manager resizes in its own time: each size is read once it
+    // holds for a tenth of a second.
+    const settled = async () => {
+      let last;
+      for (let tries = 0; tries < 30; tries++) {
+        const now = await this.eval(() => [innerWidth, innerHeight]);
+        if (same(now, last)) {
+          break;
+        }
+        last = now;
+        await sleep(100);
+      }
+      return last;
+    };
     await this.call('POST', '/window/rect', { width, height });
-    const [w, h] = await this.eval(() => [innerWidth, innerHeight]);
+    const [w, h] = await settled();
     await this.call('POST', '/window/rect', { width: 2 * width - w, height: 2 * height - h });
-    if (await this.eval(() => innerWidth) === width) {
+    if ((await settled())[0] === width) {
       return;
     }
     const url = await this.eval(() => location.href);
