@@ -7,18 +7,18 @@
 //        CMAKE MAKE_SERVICE_WORKER_CMAKE SW_TEMPLATE VERSION
 // TOOLS holds node_modules; the engines are driven as engines.mjs says. The
 // same checks in each: the default case; what the page is (ids, title,
-// language, items, labels, units, accessible names, proportions, captions
-// that fit, the manifest); a pick in every list by keyboard and one by
+// language, items, labels, units, accessible names, proportions, the least
+// scale at which the captions fit at three font sizes, the manifest); a pick in every list by keyboard and one by
 // pointer; lists and boxes that take no typed change; the focus order and
 // ring; the boxes' borders; the whole CSP, refusing inline script and style;
 // one fetch of the WebAssembly, nothing from elsewhere, nothing stored;
 // axe-core and the phone layout at desktop and phone width; the separator of
 // six language settings (Russian, English, Arabic, German, and two that
 // disagree); the page before its module (blocked, held back, a pick made
-// meanwhile); the page reloading and calculating offline; the site under a
+// meanwhile) and with no WebAssembly allowed; the page reloading and calculating offline; the site under a
 // sub-path; and a rebuilt site whose new worker serves the new file. Saves
 // screenshots at desktop width and at 360 × 740 and 412 × 915 in light and
-// dark, and of the page with its module blocked.
+// dark, and of the page with its module blocked or no WebAssembly allowed.
 // Exceptions, where an engine cannot act it out: headless Firefox never
 // gives the page the system's focus, so its focus ring is not checked; Tab
 // past the last box leaves the page for each engine's own window, which none
@@ -63,17 +63,22 @@ async function check(name, test) {
     report(name, false, String(error?.stack ?? error).split('\n').slice(0, 3).join(' | '));
   }
 }
-// The site through a proxy that holds back the module: `blocked` answers the
-// .wasm's request with 403, as a filtering proxy would; otherwise the module's
-// JavaScript and its .wasm are held until release(), so nothing of the module
-// has run. Another port is another origin: no service worker of the others.
-async function wasmGate(upstream, blocked) {
+// The site through a proxy that holds back the module: 'blocked' answers the
+// .wasm's request with 403, as a filtering proxy would; 'held' holds the
+// module's JavaScript and its .wasm until release(), so nothing of the module
+// has run; 'refused' adds a policy to the page that allows no WebAssembly at
+// all, as a stricter host or a browser's lockdown would. Another port is
+// another origin: no service worker of the others.
+async function wasmGate(upstream, mode) {
+  const blocked = mode === 'blocked';
   let release;
   const released = new Promise((done) => { release = done; });
   let asked = false;
   const proxy = http.createServer(async (request, response) => {
     const file = request.url.split('?')[0];
-    if (blocked ? file.endsWith('.wasm') : file.startsWith('/trafocalc-core.')) {
+    if (mode === 'refused') {
+      asked = true;
+    } else if (blocked ? file.endsWith('.wasm') : file.startsWith('/trafocalc-core.')) {
       asked = true;
       if (blocked) {
         response.writeHead(403).end();
@@ -84,6 +89,9 @@ async function wasmGate(upstream, blocked) {
     const answer = await fetch(new URL(request.url, upstream));
     const headers = Object.fromEntries(['content-type', 'cache-control']
       .map((name) => [name, answer.headers.get(name)]).filter(([, value]) => value));
+    if (mode === 'refused') {
+      headers['content-security-policy'] = "script-src 'self'";
+    }
     response.writeHead(answer.status, headers).end(Buffer.from(await answer.arrayBuffer()));
   });
   proxy.listen(0, '127.0.0.1');
@@ -426,12 +434,33 @@ async function elsewhere(Engine) {
   }
 }
 
+// A page that may run no WebAssembly at all keeps a layout in which every
+// caption fits, by the style's own scale, and says the calculation is missing.
+async function withoutWebAssembly(page, upstream, shot) {
+  const gate = await wasmGate(upstream, 'refused');
+  try {
+    await page.goto(gate.url);
+    await check('with no WebAssembly allowed, every caption fits and the message shows', async () => {
+      await until('the message', () => page.eval(
+        () => !document.getElementById('Unavailable').hidden), 10).catch(() => {});
+      const found = {
+        message: await page.eval(() => !document.getElementById('Unavailable').hidden),
+        cut: await page.eval(captionsCut, CAPTIONS),
+      };
+      return [gate.asked() && found.message && found.cut.length === 0, found];
+    });
+    await shot(page, 'no-webassembly');
+  } finally {
+    gate.stop();
+  }
+}
+
 // The page before its WebAssembly: written whole, in the browser's separator,
 // from the first paint; never a result beside a pick it was not worked out
 // for; and taken over by the module with nothing changed but a pick applied.
 async function beforeTheModule(page, upstream, language, separator, shot) {
   const expected = DEFAULT_CASE.map((t) => t.replace(',', separator));
-  const gate = await wasmGate(upstream, true);
+  const gate = await wasmGate(upstream, 'blocked');
   try {
     await page.goto(gate.url);
     await check(`with the WebAssembly blocked, the default case with "${separator}" and a message`,
@@ -479,7 +508,7 @@ async function beforeTheModule(page, upstream, language, separator, shot) {
 // parsed, then lets the module through and waits for it; returns what
 // `meanwhile` gave.
 async function heldBack(page, upstream, meanwhile) {
-  const gate = await wasmGate(upstream, false);
+  const gate = await wasmGate(upstream, 'held');
   try {
     await page.start(gate.url);
     await until('the page parsed', () => page.eval(
@@ -642,6 +671,7 @@ async function main() {
 
       await page.viewport(900, 700);
       await beforeTheModule(page, server.url, 'ru', ',', shot);
+      await withoutWebAssembly(page, server.url, shot);
       await load(page, server.url);
       await check('offline, the page reloads and recalculates', async () => {
         await until('the service worker to control the page', () => page.eval(() => navigator.serviceWorker
