@@ -126,6 +126,17 @@ LabelRole Form1Layout::RoleOf(const ControlLayout& label) {
     return label.left < control->left ? LabelRole::Caption : LabelRole::Unit;
 }
 
+std::vector<std::size_t> Form1Layout::LabelsOf(std::size_t control, LabelRole role) {
+    std::vector<std::size_t> labels;
+    for (std::size_t i = 0; i < std::size(trafocalc::Controls); ++i) {
+        if (LabelledControl(trafocalc::Controls[i]) == &trafocalc::Controls[control] &&
+            RoleOf(trafocalc::Controls[i]) == role) {
+            labels.push_back(i);
+        }
+    }
+    return labels;
+}
+
 int Form1Layout::ListNamedBy(const ControlLayout& control) {
     const ControlLayout* list = LabelledControl(control);
     return list && list->kind == ControlKind::List && RoleOf(control) == LabelRole::Caption
@@ -141,19 +152,14 @@ std::vector<std::size_t> Form1Layout::ReadingOrder() {
             order.push_back(i);
         }
     }
-    // A control's labels in table order, those before it first.
-    const auto labels = [&](std::size_t control, bool before) {
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            if (LabelledControl(controls[i]) == &controls[control] &&
-                (RoleOf(controls[i]) != LabelRole::Unit) == before) {
-                order.push_back(i);
-            }
-        }
+    const auto append = [&order](const std::vector<std::size_t>& labels) {
+        order.insert(order.end(), labels.begin(), labels.end());
     };
     for (std::size_t focusable : FocusOrder()) {
-        labels(focusable, true);
+        append(LabelsOf(focusable, LabelRole::Heading));
+        append(LabelsOf(focusable, LabelRole::Caption));
         order.push_back(focusable);
-        labels(focusable, false);
+        append(LabelsOf(focusable, LabelRole::Unit));
     }
     return order;
 }

@@ -108,6 +108,9 @@ public:
     // one that is not a label; and what the label is to it.
     static const ControlLayout* LabelledControl(const ControlLayout& label);
     static LabelRole RoleOf(const ControlLayout& label);
+    // Indexes into Controls() of the labels in `role` to the control at
+    // `control`, in table order.
+    static std::vector<std::size_t> LabelsOf(std::size_t control, LabelRole role);
     // N when `control` is the caption of ComboN, else 0.
     static int ListNamedBy(const ControlLayout& control);
 };

@@ -207,16 +207,6 @@ std::vector<std::string> NarrowPlaces() {
     const auto controls = Form1Layout::Controls();
     std::vector<std::string> places(controls.size());
     using trafocalc::LabelRole;
-    const auto labelsOf = [&](std::size_t control, LabelRole role) {
-        std::vector<std::size_t> labels;
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            if (Form1Layout::LabelledControl(controls[i]) == &controls[control] &&
-                Form1Layout::RoleOf(controls[i]) == role) {
-                labels.push_back(i);
-            }
-        }
-        return labels;
-    };
     for (const ControlLayout& frame : controls) {
         if (frame.kind != ControlKind::Frame) {
             continue;
@@ -238,11 +228,11 @@ std::vector<std::string> NarrowPlaces() {
                 places[line] = std::to_string(row++) + " / 1 / auto / -1";
                 continue;
             }
-            for (std::size_t caption : labelsOf(line, LabelRole::Caption)) {
+            for (std::size_t caption : Form1Layout::LabelsOf(line, LabelRole::Caption)) {
                 places[caption] = std::to_string(row++) + " / 1 / auto / -1";
             }
             places[line] = std::to_string(row) + " / 1";
-            for (std::size_t unit : labelsOf(line, LabelRole::Unit)) {
+            for (std::size_t unit : Form1Layout::LabelsOf(line, LabelRole::Unit)) {
                 places[unit] = std::to_string(row) + " / 2";
             }
             ++row;

@@ -4,7 +4,8 @@
 // The page's glue, and nothing more: it loads Form1 compiled to WebAssembly
 // with the browser's decimal separator (chosen by first-paint.js), lets it
 // take over the page, which already shows the default case, passes each
-// change of a list to it, and keeps the page for use offline. Every number, list item and result comes from the C++ code.
+// change of a list to it, and keeps the page for use offline. Every number,
+// list item and result comes from the C++ code.
 import createTrafocalc from './trafocalc-core.js';
 
 const lists = [1, 2, 3, 4, 5].map((n) => document.getElementById(`Combo${n}`));

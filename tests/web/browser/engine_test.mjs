@@ -434,6 +434,10 @@ async function elsewhere(Engine) {
   }
 }
 
+// Whether the page says the calculation cannot run, within ten seconds.
+const messageShown = (page) => until('the message', () => page.eval(
+  () => !document.getElementById('Unavailable').hidden), 10).then(() => true, () => false);
+
 // A page that may run no WebAssembly at all keeps a layout in which every
 // caption fits, by the style's own scale, and says the calculation is missing.
 async function withoutWebAssembly(page, upstream, shot) {
@@ -441,12 +445,7 @@ async function withoutWebAssembly(page, upstream, shot) {
   try {
     await page.goto(gate.url);
     await check('with no WebAssembly allowed, every caption fits and the message shows', async () => {
-      await until('the message', () => page.eval(
-        () => !document.getElementById('Unavailable').hidden), 10).catch(() => {});
-      const found = {
-        message: await page.eval(() => !document.getElementById('Unavailable').hidden),
-        cut: await page.eval(captionsCut, CAPTIONS),
-      };
+      const found = { message: await messageShown(page), cut: await page.eval(captionsCut, CAPTIONS) };
       return [gate.asked() && found.message && found.cut.length === 0, found];
     });
     await shot(page, 'no-webassembly');
@@ -465,12 +464,10 @@ async function beforeTheModule(page, upstream, language, separator, shot) {
     await page.goto(gate.url);
     await check(`with the WebAssembly blocked, the default case with "${separator}" and a message`,
       async () => {
-        await until('the message', () => page.eval(
-          () => !document.getElementById('Unavailable').hidden), 10).catch(() => {});
-        const found = await page.eval(() => [document.getElementById('Unavailable').hidden,
-          document.getElementById('Combo2').options[0].text,
-          [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value)]);
-        return [gate.asked() && found[0] === false && found[1] === `0${separator}5` &&
+        const found = [await messageShown(page),
+          ...await page.eval(() => [document.getElementById('Combo2').options[0].text,
+            [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value)])];
+        return [gate.asked() && found[0] && found[1] === `0${separator}5` &&
           same(found[2], expected), found];
       });
     await shot(page, `blocked-${language}`);
