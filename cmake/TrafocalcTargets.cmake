@@ -12,7 +12,7 @@ check_pie_supported()
 # read-only relocations bound at start, and checked string and memory calls
 # where the optimiser makes them possible.
 # WebAssembly has none of these: its sandbox checks memory and calls itself.
-set(trafocalc_hardening_flags)
+set(trafocalc_hardening_flags "")
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT EMSCRIPTEN)
     list(APPEND trafocalc_hardening_flags -fstack-protector-strong)
     foreach(flag -fstack-clash-protection -fcf-protection)
@@ -86,7 +86,9 @@ function(trafocalc_add_test)
     endif()
     # Under Wine each start costs seconds: a Windows test executable is one test.
     if(ARG_GTEST AND NOT (WIN32 AND CMAKE_CROSSCOMPILING))
-        gtest_discover_tests(${ARG_NAME}
+        # Each case is named after what it shows; the bytes of its parameter
+        # would only make the name unreadable.
+        gtest_discover_tests(${ARG_NAME} NO_PRETTY_VALUES
             PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" LABELS "${ARG_LABELS}"
             DISCOVERY_TIMEOUT 60)
     else()
