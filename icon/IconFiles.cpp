@@ -9,8 +9,8 @@
 //   trafocalc_icon_files OUTDIR A.xpm [B.xpm ...]
 // writes OUTDIR/trafocalc-NxN.png for every side desktops, software centres,
 // dense screens and web app manifests want, OUTDIR/trafocalc.svg (the largest
-// source, one square per pixel) and OUTDIR/trafocalc.ico (16, 24, 32, 48 and
-// 256 pixels, the sides Windows asks for). Each image is the source whose
+// source, one square per pixel) and OUTDIR/trafocalc.ico (16 to 64 and 256
+// pixels, the sides Windows asks for at every scale). Each image is the source whose
 // whole-number enlargement fills it best, enlarged without smoothing and
 // centred: the rule of the window's icon engine, so every file shows its
 // pixels.
@@ -30,7 +30,9 @@
 namespace {
 
 constexpr int PngSides[] = {16, 32, 48, 64, 128, 192, 256, 512};
-constexpr int IcoSides[] = {16, 24, 32, 48, 256};
+// Each side Windows asks for at 100, 125, 150, 175 and 200 % (small and big
+// icons, and Explorer's), so that it never scales one by a non-whole factor.
+constexpr int IcoSides[] = {16, 20, 24, 28, 32, 40, 48, 56, 64, 256};
 
 struct Image {
     int side = 0;

@@ -314,13 +314,14 @@ private slots:
         QCOMPARE(exported.convertToFormat(QImage::Format_ARGB32), drawn);
     }
 
-    // The Windows icon, made without Qt, holds the same pixels at the five
-    // sides Windows asks for, in that order.
+    // The Windows icon, made without Qt, holds the same pixels at each side
+    // Windows asks for at 100 to 200 %, in that order: none of them a copy of
+    // another scaled by Windows.
     void windowsIconIsTheWindowIcon_data() {
         QTest::addColumn<int>("entry");
         QTest::addColumn<int>("side");
         int entry = 0;
-        for (int side : {16, 24, 32, 48, 256}) {
+        for (int side : {16, 20, 24, 28, 32, 40, 48, 56, 64, 256}) {
             QTest::addRow("%dpx", side) << entry++ << side;
         }
     }
@@ -338,13 +339,13 @@ private slots:
             return v;
         };
         QCOMPARE(le(2, 2), 1u); // an icon
-        QCOMPARE(le(4, 2), 5u);
+        QCOMPARE(le(4, 2), 10u);
         const qsizetype directory = 6 + 16 * entry;
         QCOMPARE(int(le(directory, 1)), side % 256);
         const QImage image = QImage::fromData(
             ico.mid(qsizetype(le(directory + 12, 4)), qsizetype(le(directory + 8, 4))), "PNG");
         QVERIFY(!image.isNull());
-        // Where no whole enlargement fills the side (24), the icon engine gives
+        // Where no whole enlargement fills the side (20, 24, 28...), the icon engine gives
         // the drawing at its own size; the file holds it centred.
         const QImage drawing = window->windowIcon().pixmap(QSize(side, side), 1.0).toImage();
         QImage drawn(side, side, QImage::Format_ARGB32);

@@ -577,7 +577,7 @@ private:
 };
 
 // FILEVERSION and PRODUCTVERSION 1.0.0.0, the texts "1.00", and the icon at
-// the five sides Windows asks for.
+// every side Windows asks for at 100 to 200 %.
 void Version(const wchar_t* exe) {
     DWORD ignored = 0;
     std::vector<char> data(GetFileVersionInfoSizeW(exe, &ignored));
@@ -609,8 +609,8 @@ void Version(const wchar_t* exe) {
             sides.push_back(side == 0 ? 256 : side);
         }
     }
-    Check(sides == std::vector<int>{16, 24, 32, 48, 256},
-          "the icon at 16, 24, 32, 48 and 256 pixels");
+    Check(sides == std::vector<int>{16, 20, 24, 28, 32, 40, 48, 56, 64, 256},
+          "the icon at 16, 20, 24, 28, 32, 40, 48, 56, 64 and 256 pixels");
     // The manifest Windows reads at start: common controls 6 and per-monitor
     // DPI awareness (v2), which Wine does not act on and so cannot show.
     std::string manifest;

@@ -22,8 +22,9 @@ expect 'VALUE "ProductVersion", "1.00"'
 # "Расчёт трансформатора питания" as UTF-16 code units.
 expect 'L"\x0420\x0430\x0441\x0447\x0451\x0442 \x0442\x0440\x0430\x043d\x0441\x0444\x043e\x0440\x043c\x0430\x0442\x043e\x0440\x0430 \x043f\x0438\x0442\x0430\x043d\x0438\x044f"'
 expect 'RT_GROUP_ICON'
-# The icon at 16, 24, 32, 48 and 256 pixels, each as PNG data ("\x89PNG").
-[ "$(grep -c '^[1-5] 3 /\* RT_ICON \*/' "$work/decompiled.rc")" -eq 5 ] || { echo "expected five icon images"; exit 1; }
-[ "$(grep -c '0x474e5089L' "$work/decompiled.rc")" -eq 5 ] || { echo "icon images are not PNG"; exit 1; }
+# The icon at 16, 20, 24, 28, 32, 40, 48, 56, 64 and 256 pixels, each as PNG
+# data ("\x89PNG").
+[ "$(grep -c '^[0-9]* 3 /\* RT_ICON \*/' "$work/decompiled.rc")" -eq 10 ] || { echo "expected ten icon images"; exit 1; }
+[ "$(grep -c '0x474e5089L' "$work/decompiled.rc")" -eq 10 ] || { echo "icon images are not PNG"; exit 1; }
 [ -s "$ico" ]
-echo "resource script compiles: version 1.0.0.0 / 1.00, five icon images"
+echo "resource script compiles: version 1.0.0.0 / 1.00, ten icon images"
