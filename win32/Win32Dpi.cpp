@@ -24,16 +24,17 @@ template <typename Function> Function Lookup(HMODULE module, const char* name) {
                : nullptr;
 }
 
-struct Functions {
+// USER32's, all from Windows 10 1607.
+struct NewerFunctions {
     GetDpiForWindowFn getDpiForWindow = nullptr;
     GetSystemMetricsForDpiFn getSystemMetricsForDpi = nullptr;
     SystemParametersInfoForDpiFn systemParametersInfoForDpi = nullptr;
     AdjustWindowRectExForDpiFn adjustWindowRectExForDpi = nullptr;
-    GetDpiForMonitorFn getDpiForMonitor = nullptr;
+    Win32Dpi::NonClientScalingFunction enableNonClientDpiScaling = nullptr;
 };
 
-Functions LookUpAll() {
-    Functions found;
+NewerFunctions LookUpAll() {
+    NewerFunctions found;
     const HMODULE user32 = GetModuleHandleW(L"user32.dll");
     found.getDpiForWindow = Lookup<GetDpiForWindowFn>(user32, "GetDpiForWindow");
     found.getSystemMetricsForDpi =
@@ -42,19 +43,28 @@ Functions LookUpAll() {
         Lookup<SystemParametersInfoForDpiFn>(user32, "SystemParametersInfoForDpi");
     found.adjustWindowRectExForDpi =
         Lookup<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
-    // Windows 8.1's monitor DPI, from System32 alone (never the program's
-    // folder). Windows 7 has no shcore.dll, nor always this flag: then none.
-    const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    found.getDpiForMonitor = Lookup<GetDpiForMonitorFn>(shcore, "GetDpiForMonitor");
+    found.enableNonClientDpiScaling =
+        Lookup<Win32Dpi::NonClientScalingFunction>(user32, "EnableNonClientDpiScaling");
     return found;
 }
 
-bool useNewer = true;
+// Windows 8.1's monitor DPI, needed only where GetDpiForWindow is missing:
+// shcore.dll is loaded then, not at every start, and from System32 alone
+// (never the program's folder). Windows 7 has no shcore.dll, nor always the
+// flag: then none.
+GetDpiForMonitorFn MonitorDpiFunction() {
+    static const GetDpiForMonitorFn found = Lookup<GetDpiForMonitorFn>(
+        LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "GetDpiForMonitor");
+    return found;
+}
 
-const Functions& Newer() {
-    static const Functions found = LookUpAll();
-    static const Functions none;
-    return useNewer ? found : none;
+Win32Dpi::Functions used = Win32Dpi::Functions::AsFound;
+Win32Dpi::NonClientScalingFunction nonClientScalingReplacement = nullptr;
+
+const NewerFunctions& Newer() {
+    static const NewerFunctions found = LookUpAll();
+    static const NewerFunctions none;
+    return used == Win32Dpi::Functions::AsFound ? found : none;
 }
 
 int Scaled(int value, UINT dpi) {
@@ -63,8 +73,12 @@ int Scaled(int value, UINT dpi) {
 
 } // namespace
 
-void Win32Dpi::UseNewerFunctions(bool use) {
-    useNewer = use;
+void Win32Dpi::Use(Functions which) {
+    used = which;
+}
+
+void Win32Dpi::ReplaceNonClientScaling(NonClientScalingFunction function) {
+    nonClientScalingReplacement = function;
 }
 
 UINT Win32Dpi::System() {
@@ -77,7 +91,7 @@ UINT Win32Dpi::System() {
 }
 
 UINT Win32Dpi::ForWindow(HWND hwnd) {
-    const Functions& newer = Newer();
+    const NewerFunctions& newer = Newer();
     if (newer.getDpiForWindow) {
         if (const UINT dpi = newer.getDpiForWindow(hwnd)) {
             return dpi;
@@ -85,9 +99,11 @@ UINT Win32Dpi::ForWindow(HWND hwnd) {
     }
     UINT x = 0, y = 0;
     constexpr int EffectiveDpi = 0; // MDT_EFFECTIVE_DPI
-    if (newer.getDpiForMonitor &&
-        SUCCEEDED(newer.getDpiForMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST),
-                                         EffectiveDpi, &x, &y)) &&
+    const GetDpiForMonitorFn getDpiForMonitor =
+        used == Functions::Windows7 ? nullptr : MonitorDpiFunction();
+    if (getDpiForMonitor &&
+        SUCCEEDED(getDpiForMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), EffectiveDpi,
+                                   &x, &y)) &&
         y > 0) {
         return y;
     }
@@ -95,14 +111,14 @@ UINT Win32Dpi::ForWindow(HWND hwnd) {
 }
 
 int Win32Dpi::SystemMetric(int index, UINT dpi) {
-    const Functions& newer = Newer();
+    const NewerFunctions& newer = Newer();
     return newer.getSystemMetricsForDpi ? newer.getSystemMetricsForDpi(index, dpi)
                                         : Scaled(GetSystemMetrics(index), dpi);
 }
 
 bool Win32Dpi::NonClientMetrics(NONCLIENTMETRICSW& metrics, UINT dpi) {
     metrics.cbSize = sizeof metrics;
-    const Functions& newer = Newer();
+    const NewerFunctions& newer = Newer();
     if (newer.systemParametersInfoForDpi) {
         return newer.systemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics,
                                                 0, dpi);
@@ -125,11 +141,20 @@ bool Win32Dpi::NonClientMetrics(NONCLIENTMETRICSW& metrics, UINT dpi) {
 }
 
 bool Win32Dpi::AdjustWindowRect(RECT& rect, DWORD style, DWORD exStyle, UINT dpi) {
-    const Functions& newer = Newer();
-    // Before Windows 10 the frame keeps the system's size on every monitor.
+    const NewerFunctions& newer = Newer();
     return newer.adjustWindowRectExForDpi
                ? newer.adjustWindowRectExForDpi(&rect, style, FALSE, exStyle, dpi)
                : AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+}
+
+bool Win32Dpi::EnableNonClientScaling(HWND hwnd) {
+    const NonClientScalingFunction function = Newer().enableNonClientDpiScaling;
+    if (!function) {
+        return false;
+    }
+    // Fails, harmlessly, for a window that is per monitor v2 or not per monitor.
+    (nonClientScalingReplacement ? nonClientScalingReplacement : function)(hwnd);
+    return true;
 }
 
 } // namespace trafocalc

@@ -70,14 +70,17 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
     windowClass.lpszClassName = ClassName;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IconResource));
     // A second window in one process finds the class already there.
-    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    if (!RegisterClassExW(&windowClass) &&
+        (error_ = GetLastError()) != ERROR_CLASS_ALREADY_EXISTS) {
         return;
     }
+    error_ = ERROR_SUCCESS;
 
     const std::wstring caption = Win32Controls::Wide(Form1Layout::Caption);
     CreateWindowExW(WindowExStyle, ClassName, caption.c_str(), WindowStyle, CW_USEDEFAULT,
                     CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
     if (!hwnd_) {
+        error_ = GetLastError();
         return;
     }
     dpi_ = Win32Dpi::ForWindow(hwnd_);
@@ -89,7 +92,7 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
         DestroyWindow(hwnd_);
         return;
     }
-    PlaceWindow(fit, nullptr);
+    PlaceWindow(fit, nullptr, false);
     DescribeForScreenReaders();
 
     form_ = std::make_unique<Form1>(form1Controls_, LocaleSeparator());
@@ -108,6 +111,18 @@ Win32Window::~Win32Window() {
             DestroyIcon(icon);
         }
     }
+}
+
+std::wstring Win32Window::FailureMessage(DWORD error) {
+    // Out of window handles or memory, or windows refused by a security
+    // program: the code tells which.
+    std::wstring text = L"Не удалось открыть окно программы";
+    if (error != ERROR_SUCCESS) {
+        text += L" (код ошибки Windows: " + Win32Controls::Wide(std::to_string(error)) + L")";
+    }
+    return text + L".\n\nЗакройте другие программы и запустите её снова. Если окно так и не "
+                  L"откроется, проверьте, не запрещает ли его антивирус или другая защитная "
+                  L"программа.";
 }
 
 int Win32Window::Run(int show) {
@@ -137,6 +152,9 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
             reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
         window->hwnd_ = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+        // Windows 10 1607 scales the title bar of a per-monitor v1 window only
+        // if asked now.
+        Win32Dpi::EnableNonClientScaling(hwnd);
     }
     auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (message == WM_NCDESTROY) {
@@ -170,12 +188,43 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return brush;
     }
     case WM_ACTIVATE:
-        // Like a dialog: the focus leaves with the window and comes back with it.
+        // Like a dialog: the focus leaves with the window and comes back with
+        // it, but not to a minimised window, where keys would change a list
+        // unseen (DefWindowProc then leaves the focus with no control).
         if (LOWORD(wParam) == WA_INACTIVE) {
-            lastFocus_ = GetFocus();
-        } else if (lastFocus_ && IsChild(hwnd_, lastFocus_)) {
-            SetFocus(lastFocus_);
+            const HWND focus = GetFocus();
+            if (focus && IsChild(hwnd_, focus)) {
+                lastFocus_ = focus;
+            }
+        } else if (!HIWORD(wParam) && GiveFocusBack()) {
             return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        // Restored from minimised, or given the focus by another program.
+        if (GiveFocusBack()) {
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED) {
+            // Keys go to no control while minimised, even where the window
+            // stays active (the last window, or Wine).
+            const HWND focus = GetFocus();
+            if (focus && IsChild(hwnd_, focus)) {
+                lastFocus_ = focus;
+                SetFocus(nullptr);
+            }
+        } else if (wParam == SIZE_RESTORED) {
+            if (placeOnRestore_) {
+                // Fonts or DPI changed while minimised: the restored placement
+                // was refitted then; now the frame the window really has is known.
+                placeOnRestore_ = false;
+                PlaceWindow(Measure(font_, dpi_), nullptr, false);
+            }
+            if (GetActiveWindow() == hwnd_) {
+                GiveFocusBack();
+            }
         }
         break;
     case WM_ENTERSIZEMOVE:
@@ -194,18 +243,27 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         }
         *reinterpret_cast<SIZE*>(lParam) = WindowSize(Measure(font, dpi).pixelsPerTwip, dpi);
         DeleteObject(font);
+        dpiSizeAskedFor_ = dpi;
         return TRUE;
     }
-    case WM_DPICHANGED:
+    case WM_DPICHANGED: {
+        // Only Windows 10 1703 and later ask first; before, the rectangle is
+        // the old one scaled, frame included, and only its corner is kept.
+        const bool asked = dpiSizeAskedFor_ == HIWORD(wParam);
+        dpiSizeAskedFor_ = 0;
         dpi_ = HIWORD(wParam);
         UseSystemMetrics();
-        FitWindow(reinterpret_cast<const RECT*>(lParam));
+        FitWindow(reinterpret_cast<const RECT*>(lParam), asked);
         return 0;
+    }
     case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETNONCLIENTMETRICS) {
-            // The desktop's fonts changed: measure the captions again.
+        // The desktop's fonts changed: measure the captions again. Windows 10's
+        // "Make text bigger" may say so only with "WindowMetrics".
+        if (wParam == SPI_SETNONCLIENTMETRICS ||
+            (lParam &&
+             std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"WindowMetrics")) {
             UseSystemMetrics();
-            FitWindow(nullptr);
+            FitWindow(nullptr, false);
         } else if (wParam == SPI_SETHIGHCONTRAST) {
             Repaint();
         }
@@ -219,7 +277,9 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         Repaint();
         return 0;
     case WM_THEMECHANGED:
-        Repaint();
+        // A theme brings its own fonts and metrics.
+        UseSystemMetrics();
+        FitWindow(nullptr, false);
         break;
     case WM_DESTROY:
         if (annotations_) {
@@ -281,6 +341,7 @@ bool Win32Window::CreateControls(const Fit& fit) {
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(FirstControlId + static_cast<int>(row))),
             instance_, nullptr);
         if (!child) {
+            error_ = GetLastError();
             return false;
         }
         controls_[row] = child;
@@ -421,25 +482,50 @@ void Win32Window::LayOutControls(const Fit& fit) {
     }
 }
 
-// At a DPI change, where Windows suggests (the size it was told by
-// WM_GETDPISCALEDSIZE, under the cursor); otherwise the layout's size where
-// the window stands. Either way on its monitor's work area, unless the user is
-// moving it there.
-void Win32Window::FitWindow(const RECT* suggested) {
-    const Fit fit = Measure(font_, dpi_);
-    LayOutControls(fit);
-    PlaceWindow(fit, suggested);
+SIZE Win32Window::ClientSize(const Fit& fit) {
+    return {Form1Layout::Pixels(Form1Layout::ClientWidth, fit.pixelsPerTwip),
+            Form1Layout::Pixels(Form1Layout::ClientHeight, fit.pixelsPerTwip)};
 }
 
-void Win32Window::PlaceWindow(const Fit& fit, const RECT* suggested) {
-    if (suggested) {
-        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+// At a DPI change that Windows asked about first (WM_GETDPISCALEDSIZE), as
+// Windows suggests: the size it was told, under the cursor. At any other, at
+// the suggested corner; otherwise where the window stands. Either way the
+// client area is the layout's, whatever frame the window really has, and the
+// window on its monitor's work area, unless the user is moving it there.
+void Win32Window::FitWindow(const RECT* suggested, bool sizeAsked) {
+    const Fit fit = Measure(font_, dpi_);
+    LayOutControls(fit);
+    PlaceWindow(fit, suggested, sizeAsked);
+}
+
+void Win32Window::PlaceWindow(const Fit& fit, const RECT* suggested, bool sizeAsked) {
+    const SIZE client = ClientSize(fit);
+    if (IsIconic(hwnd_)) {
+        PlaceRestored(client, suggested, sizeAsked);
+        return;
+    }
+    RECT outer{}, inside{};
+    GetWindowRect(hwnd_, &outer);
+    GetClientRect(hwnd_, &inside);
+    if (suggested && sizeAsked) {
+        outer = *suggested;
     } else {
-        const SIZE size = WindowSize(fit.pixelsPerTwip, fit.dpi);
-        SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const POINT at =
+            suggested ? POINT{suggested->left, suggested->top} : POINT{outer.left, outer.top};
+        // The frame the window has now; a window not yet sized has none to
+        // read, and takes Windows' frame for its DPI.
+        const SIZE frame = inside.right > 0 && inside.bottom > 0
+                               ? SIZE{(outer.right - outer.left) - inside.right,
+                                      (outer.bottom - outer.top) - inside.bottom}
+                               : FrameSize(fit.dpi);
+        outer = {at.x, at.y, at.x + client.cx + frame.cx, at.y + client.cy + frame.cy};
+    }
+    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    MendClientSize(client);
+    if (GetWindowRect(hwnd_, &outer) && GetClientRect(hwnd_, &inside)) {
+        frame_ = {(outer.right - outer.left) - inside.right,
+                  (outer.bottom - outer.top) - inside.bottom};
     }
     if (!userMoving_) {
         KeepOnWorkArea();
@@ -447,8 +533,78 @@ void Win32Window::PlaceWindow(const Fit& fit, const RECT* suggested) {
     Repaint();
 }
 
-// The whole window on its monitor's work area, or, where it is larger, its
-// caption at the work area's top left.
+// Windows 10 1703 draws the frame it was asked about; 8.1 and 10 before 1703
+// keep the system's, or scale it only once the window is resized (and Wine
+// draws it at the system's DPI): the window grows or shrinks by what its
+// client area lacks or has too much.
+void Win32Window::MendClientSize(SIZE client) {
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT outer{}, inside{};
+        if (!GetWindowRect(hwnd_, &outer) || !GetClientRect(hwnd_, &inside)) {
+            return;
+        }
+        const LONG dx = client.cx - inside.right;
+        const LONG dy = client.cy - inside.bottom;
+        if (dx == 0 && dy == 0) {
+            return;
+        }
+        SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left + dx,
+                     outer.bottom - outer.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+SIZE Win32Window::FrameSize(UINT dpi) {
+    RECT frame{0, 0, 0, 0};
+    Win32Dpi::AdjustWindowRect(frame, WindowStyle, WindowExStyle, dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Minimised, the window stays parked where Windows keeps it; the new size
+// goes to where it will be restored, on that work area. Restored, the window
+// is placed again with the frame it then has.
+void Win32Window::PlaceRestored(SIZE client, const RECT* suggested, bool sizeAsked) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(hwnd_, &placement)) {
+        return;
+    }
+    const SIZE frame = frame_.cx > 0 ? frame_ : FrameSize(dpi_);
+    const SIZE size = suggested && sizeAsked ? SIZE{suggested->right - suggested->left,
+                                                    suggested->bottom - suggested->top}
+                                             : SIZE{client.cx + frame.cx, client.cy + frame.cy};
+    // The placement is in workspace coordinates: from the primary monitor's
+    // work area, not the screen's corner.
+    MONITORINFO primary{};
+    primary.cbSize = sizeof primary;
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
+    const POINT offset{primary.rcWork.left - primary.rcMonitor.left,
+                       primary.rcWork.top - primary.rcMonitor.top};
+    RECT& normal = placement.rcNormalPosition;
+    RECT screen{normal.left + offset.x, normal.top + offset.y, normal.left + offset.x + size.cx,
+                normal.top + offset.y + size.cy};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&screen, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        screen = OnWorkArea(screen, monitor.rcWork);
+    }
+    normal = {screen.left - offset.x, screen.top - offset.y, screen.right - offset.x,
+              screen.bottom - offset.y};
+    placement.flags = 0;
+    placement.showCmd = SW_SHOWMINNOACTIVE; // stays minimised, and not activated
+    SetWindowPlacement(hwnd_, &placement);
+    placeOnRestore_ = true;
+}
+
+// `window` moved onto `work`, or, where it is larger, with its caption at the
+// work area's top left.
+RECT Win32Window::OnWorkArea(const RECT& window, const RECT& work) {
+    const LONG width = window.right - window.left;
+    const LONG height = window.bottom - window.top;
+    const LONG x = std::max(work.left, std::min(window.left, work.right - width));
+    const LONG y = std::max(work.top, std::min(window.top, work.bottom - height));
+    return {x, y, x + width, y + height};
+}
+
 void Win32Window::KeepOnWorkArea() {
     RECT window{};
     MONITORINFO monitor{};
@@ -457,14 +613,20 @@ void Win32Window::KeepOnWorkArea() {
         !GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
         return;
     }
-    const RECT& work = monitor.rcWork;
-    const LONG x =
-        std::max(work.left, std::min(window.left, work.right - (window.right - window.left)));
-    const LONG y =
-        std::max(work.top, std::min(window.top, work.bottom - (window.bottom - window.top)));
-    if (x != window.left || y != window.top) {
-        SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT placed = OnWorkArea(window, monitor.rcWork);
+    if (placed.left != window.left || placed.top != window.top) {
+        SetWindowPos(hwnd_, nullptr, placed.left, placed.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+// The focus back where it was before the window was left, if it was in it.
+bool Win32Window::GiveFocusBack() {
+    if (!lastFocus_ || !IsChild(hwnd_, lastFocus_) || IsIconic(hwnd_)) {
+        return false;
+    }
+    SetFocus(lastFocus_);
+    return true;
 }
 
 // Everything drawn again: the frame, the background and every control.

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 struct IAccPropServices;
 
@@ -38,6 +39,11 @@ public:
     // window and Run returns 1 at once.
     bool Created() const { return hwnd_ != nullptr && form_ != nullptr; }
     HWND Handle() const { return hwnd_; }
+    // Why the window could not be made: Windows' error code (GetLastError),
+    // 0 where Windows gave none.
+    DWORD Error() const { return error_; }
+    // What the program says when the window could not be made, with `error`.
+    static std::wstring FailureMessage(DWORD error);
 
     // Shows the window with the focus in Combo1 and runs its messages until it
     // is closed; returns the program's exit code.
@@ -59,12 +65,20 @@ private:
     void UseSystemMetrics(); // the message font and the icons at the window's DPI
     static Fit Measure(HFONT font, UINT dpi);
     static SIZE WindowSize(double pixelsPerTwip, UINT dpi);
+    static SIZE ClientSize(const Fit& fit);
+    static SIZE FrameSize(UINT dpi); // Windows' frame at `dpi`, for a window with none yet
+    static RECT OnWorkArea(const RECT& window, const RECT& work);
     static PixelRect Place(const ControlLayout& control, const Fit& fit);
     static void SizeListItems(HWND combo, const ControlLayout& list, const Fit& fit);
     void LayOutControls(const Fit& fit);
-    void FitWindow(const RECT* suggested); // lays out the controls, then PlaceWindow
-    void PlaceWindow(const Fit& fit, const RECT* suggested);
+    // Lays out the controls, then PlaceWindow. `sizeAsked`: Windows asked
+    // WM_GETDPISCALEDSIZE before suggesting the rectangle.
+    void FitWindow(const RECT* suggested, bool sizeAsked);
+    void PlaceWindow(const Fit& fit, const RECT* suggested, bool sizeAsked);
+    void MendClientSize(SIZE client);
+    void PlaceRestored(SIZE client, const RECT* suggested, bool sizeAsked);
     void KeepOnWorkArea();
+    bool GiveFocusBack();
     void Repaint();
     void OnSelectionChange(int controlIndex);
 
@@ -75,6 +89,10 @@ private:
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    UINT dpiSizeAskedFor_ = 0;    // the DPI of Windows' last WM_GETDPISCALEDSIZE
+    SIZE frame_{};                // the frame as last seen, not minimised
+    bool placeOnRestore_ = false; // refitted while minimised
+    DWORD error_ = ERROR_SUCCESS;
     HWND lastFocus_ = nullptr;
     bool running_ = false;    // the message loop runs: closing ends it
     bool userMoving_ = false; // inside a move or size loop: the user places it

@@ -5,14 +5,16 @@
 
 // The real Win32Window in this process, under Wine in a small X screen,
 // sent what Windows sends and Wine never does by itself: DPI changes from
-// 96 to 192 dpi and back, as Windows 10 and as Windows 7 (none of the newer
-// DPI functions), desktop font changes (one with the window placed low, one
-// so small that the DPI decides), deactivation, a colour scheme changed while
-// it runs, and windows that cannot be made.
+// 96 to 192 dpi and back, with Windows 10 1703's question first and without
+// it, as Windows 10, 8.1 and 7 (Win32Dpi's seam), desktop font and text size
+// changes (one with the window placed low, one so small that the DPI
+// decides), changes while minimised, deactivation, a colour scheme changed
+// while it runs, and windows that cannot be made.
 #include "Win32Window.h"
 #include "Form1Layout.h"
 #include "ScreenColours.h"
 #include "Win32Controls.h"
+#include "Win32DllSearch.h"
 #include "Win32Dpi.h"
 
 #include <windows.h>
@@ -22,8 +24,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace trafocalc {
 namespace {
@@ -80,8 +85,33 @@ LONG ExpectedFontHeight(UINT dpi, bool newer) {
     return MulDiv(metrics.lfMessageFont.lfHeight, int(dpi), system);
 }
 
-// The window as it stands: on its work area, and every control where the
-// twips rules put it, with room for its caption in the font it was given.
+// An icon's side, from the bitmaps behind it.
+int IconSide(HICON icon) {
+    ICONINFO info{};
+    BITMAP bitmap{};
+    if (!icon || !GetIconInfo(icon, &info)) {
+        return 0;
+    }
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+// A system metric at `dpi`, worked out here, not by Win32Dpi.
+int ExpectedMetric(int index, UINT dpi, bool newer) {
+    if (newer) {
+        return GetSystemMetricsForDpi(index, dpi);
+    }
+    const HDC screen = GetDC(nullptr);
+    const int system = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(GetSystemMetrics(index), int(dpi), system);
+}
+
+// The window as it stands: on its work area, its client area the layout's
+// and every control where the twips rules put it, with room for its caption
+// in the font it was given, and its icons at the DPI's sides.
 void ExpectLaidOut(const Win32Window& window, UINT dpi, bool newer, const std::string& step) {
     SCOPED_TRACE(step);
     const HWND hwnd = window.Handle();
@@ -94,15 +124,20 @@ void ExpectLaidOut(const Win32Window& window, UINT dpi, bool newer, const std::s
     const double pixelsPerTwip = double(frame1.right - frame1.left) / Form1Layout::ClientWidth;
     EXPECT_GE(pixelsPerTwip, dpi / 1440.0 - 1.0 / Form1Layout::ClientWidth)
         << "at least the DPI's own pixels";
-    // The client area holds the layout. Wine draws the frame and caption at
-    // the system's DPI whatever the window's, so a window sized for another
-    // DPI's frame keeps a few pixels more inside; Windows 10 draws them at the
-    // window's DPI, where the two are equal.
+    // The client area is the layout, whatever frame the window has: Wine
+    // draws it at the system's DPI, as 8.1 and Windows 10 before 1703 do.
     const int tallest = GetSystemMetrics(SM_CYMAXTRACK); // Windows' own limit
-    EXPECT_GE(client.right, Form1Layout::Pixels(Form1Layout::ClientWidth, pixelsPerTwip));
+    EXPECT_NEAR(client.right, Form1Layout::Pixels(Form1Layout::ClientWidth, pixelsPerTwip), 1)
+        << "the client area's width";
     if (outer.bottom - outer.top < tallest) {
-        EXPECT_GE(client.bottom, Form1Layout::Pixels(Form1Layout::ClientHeight, pixelsPerTwip));
+        EXPECT_NEAR(client.bottom, Form1Layout::Pixels(Form1Layout::ClientHeight, pixelsPerTwip), 1)
+            << "the client area's height";
     }
+    const auto icon = [hwnd](WPARAM which) {
+        return IconSide(reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, which, 0)));
+    };
+    EXPECT_EQ(icon(ICON_BIG), ExpectedMetric(SM_CXICON, dpi, newer)) << "the big icon";
+    EXPECT_EQ(icon(ICON_SMALL), ExpectedMetric(SM_CXSMICON, dpi, newer)) << "the small icon";
 
     const RECT work = WorkArea(hwnd);
     EXPECT_GE(outer.left, work.left) << Describe(outer) << " on " << Describe(work);
@@ -161,56 +196,188 @@ void ExpectLaidOut(const Win32Window& window, UINT dpi, bool newer, const std::s
     DeleteDC(dc);
 }
 
+// The desktop's message font at another height while it lives, put back
+// however the test ends. Set without telling any window: each test sends the
+// message it acts out.
+class MessageFontHeight {
+public:
+    explicit MessageFontHeight(LONG height) {
+        saved_.cbSize = sizeof saved_;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof saved_, &saved_, 0);
+        NONCLIENTMETRICSW changed = saved_;
+        changed.lfMessageFont.lfHeight = height;
+        set_ = SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof changed, &changed, 0);
+    }
+    ~MessageFontHeight() {
+        SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof saved_, &saved_, 0);
+    }
+    MessageFontHeight(const MessageFontHeight&) = delete;
+    MessageFontHeight& operator=(const MessageFontHeight&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    NONCLIENTMETRICSW saved_{};
+    bool set_ = false;
+};
+
 // As on Windows 10 (the functions Wine has) and as on Windows 7 (none).
 class Win32WindowTest : public testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { Win32Dpi::UseNewerFunctions(GetParam()); }
-    void TearDown() override { Win32Dpi::UseNewerFunctions(true); }
+    void SetUp() override {
+        Win32Dpi::Use(GetParam() ? Win32Dpi::Functions::AsFound : Win32Dpi::Functions::Windows7);
+    }
+    void TearDown() override { Win32Dpi::Use(Win32Dpi::Functions::AsFound); }
 };
 
-// Dragged across monitors of 96, 144, 192, 120 and 96 dpi: Windows first asks
-// the size the window will want, then suggests a rectangle of that size where
-// the window is, here low on a small screen.
-TEST_P(Win32WindowTest, FollowsEachDpiChangeOnTheWorkArea) {
+std::string FunctionsName(Win32Dpi::Functions functions) {
+    switch (functions) {
+    case Win32Dpi::Functions::AsFound:
+        return "Windows10";
+    case Win32Dpi::Functions::Windows81:
+        return "Windows81";
+    case Win32Dpi::Functions::Windows7:
+        break;
+    }
+    return "Windows7";
+}
+
+// Dragged across monitors of 96, 144, 192, 120 and 96 dpi, once with Windows
+// 10 1703's question first (WM_GETDPISCALEDSIZE, answered by the layout) and
+// once without, as 8.1 and 10 before 1703 do: then the suggested rectangle is
+// the old outer one scaled in a straight line, frame included, and only its
+// corner is kept. Each as Windows 10, 8.1 and 7 would give the window's DPI,
+// fonts and frame; the corner alternately high on the screen and low, where
+// the window must move up to stay on it.
+// How many times the window under test was resized, seen by a hook.
+HWND resizedWindow = nullptr;
+int resizes = 0;
+
+LRESULT CALLBACK CountResizes(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == resizedWindow && sent->message == WM_SIZE) {
+        ++resizes;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+class Win32WindowDpiSteps : public testing::TestWithParam<std::tuple<Win32Dpi::Functions, bool>> {
+protected:
+    void SetUp() override { Win32Dpi::Use(std::get<0>(GetParam())); }
+    void TearDown() override { Win32Dpi::Use(Win32Dpi::Functions::AsFound); }
+};
+
+TEST_P(Win32WindowDpiSteps, ClientAreaIsTheLayoutAfterEachStep) {
+    const auto [functions, asked] = GetParam();
+    const bool newer = functions == Win32Dpi::Functions::AsFound;
     Win32Window window(Instance());
     ASSERT_TRUE(window.Created());
     const HWND hwnd = window.Handle();
-    ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), GetParam(), "at start");
+    UINT from = Win32Dpi::ForWindow(hwnd);
+    ExpectLaidOut(window, from, newer, "at start");
     const RECT work = WorkArea(hwnd);
+    bool low = false;
     for (UINT dpi : {144U, 192U, 120U, 96U}) {
-        SIZE size{};
-        ASSERT_TRUE(SendMessageW(hwnd, 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi,
-                                 reinterpret_cast<LPARAM>(&size)));
-        RECT suggested{work.right - size.cx / 2, work.bottom - 40, 0, 0};
-        suggested.right = suggested.left + size.cx;
-        suggested.bottom = suggested.top + size.cy;
-        SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                     reinterpret_cast<LPARAM>(&suggested));
         RECT outer{};
         GetWindowRect(hwnd, &outer);
-        // On a screen too small for it, no window is taller than Windows allows.
-        EXPECT_EQ(outer.right - outer.left, size.cx) << dpi << " dpi: the size it asked for";
-        EXPECT_EQ(outer.bottom - outer.top,
-                  std::min(size.cy, LONG(GetSystemMetrics(SM_CYMAXTRACK))))
-            << dpi << " dpi: the size it asked for";
-        ExpectLaidOut(window, dpi, GetParam(), std::to_string(dpi) + " dpi");
+        SIZE size{MulDiv(outer.right - outer.left, int(dpi), int(from)),
+                  MulDiv(outer.bottom - outer.top, int(dpi), int(from))};
+        if (asked) {
+            ASSERT_TRUE(SendMessageW(hwnd, 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi,
+                                     reinterpret_cast<LPARAM>(&size)));
+        }
+        const POINT corner = low ? POINT{work.right - size.cx / 2, work.bottom - 40}
+                                 : POINT{work.left + 10, work.top + 5};
+        RECT suggested{corner.x, corner.y, corner.x + size.cx, corner.y + size.cy};
+        resizedWindow = hwnd;
+        resizes = 0;
+        const HHOOK hook =
+            SetWindowsHookExW(WH_CALLWNDPROC, CountResizes, nullptr, GetCurrentThreadId());
+        SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        UnhookWindowsHookEx(hook);
+        const std::string step = std::to_string(from) + " to " + std::to_string(dpi) + " dpi";
+        if (!asked) {
+            // Sized once, by the frame it has: never first to the scaled
+            // rectangle, which may reach onto another monitor.
+            EXPECT_EQ(resizes, 1) << step;
+        }
+        ExpectLaidOut(window, dpi, newer, step);
+        if (asked) {
+            // The answer was the client area plus the frame Windows 1703 draws
+            // at that DPI, worked out here from the window's own styles.
+            RECT frame{0, 0, 0, 0}, client{};
+            const auto style = DWORD(GetWindowLongPtrW(hwnd, GWL_STYLE));
+            const auto exStyle = DWORD(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+            if (newer) {
+                AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, dpi);
+            } else {
+                AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+            }
+            GetClientRect(hwnd, &client);
+            EXPECT_NEAR(size.cx, client.right + frame.right - frame.left, 1) << step;
+            if (size.cy < GetSystemMetrics(SM_CYMAXTRACK)) {
+                EXPECT_NEAR(size.cy, client.bottom + frame.bottom - frame.top, 1) << step;
+            }
+        }
+        GetWindowRect(hwnd, &outer);
+        if (!low && outer.bottom <= work.bottom) {
+            EXPECT_EQ(outer.left, corner.x) << step << ": at the suggested corner";
+            EXPECT_EQ(outer.top, corner.y) << step << ": at the suggested corner";
+        }
+        from = dpi;
+        low = !low;
     }
 }
 
-// Windows before 10 1703 never asks, and suggests the old size scaled: the
-// window takes the rectangle as suggested, so that it stays under the cursor.
-TEST_P(Win32WindowTest, TakesTheSuggestedRectangle) {
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Win32WindowDpiSteps,
+    testing::Combine(testing::Values(Win32Dpi::Functions::AsFound, Win32Dpi::Functions::Windows81,
+                                     Win32Dpi::Functions::Windows7),
+                     testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<Win32Dpi::Functions, bool>>& row) {
+        return FunctionsName(std::get<0>(row.param)) +
+               (std::get<1>(row.param) ? "_Asked" : "_NotAsked");
+    });
+
+// Windows 10 1607 scales a window's title bar and borders only if it asks
+// while the window is made; where the function is missing nothing is called.
+std::vector<HWND> nonClientScaled;
+
+BOOL WINAPI RecordNonClientScaling(HWND hwnd) {
+    nonClientScaled.push_back(hwnd);
+    return TRUE;
+}
+
+class Win32WindowFunctions : public testing::TestWithParam<Win32Dpi::Functions> {
+protected:
+    void SetUp() override { Win32Dpi::Use(GetParam()); }
+    void TearDown() override {
+        Win32Dpi::Use(Win32Dpi::Functions::AsFound);
+        Win32Dpi::ReplaceNonClientScaling(nullptr);
+    }
+};
+
+TEST_P(Win32WindowFunctions, AsksForItsTitleBarToScaleWhereWindowsCan) {
+    ASSERT_NE(GetProcAddress(GetModuleHandleW(L"user32.dll"), "EnableNonClientDpiScaling"), nullptr)
+        << "this Wine has no EnableNonClientDpiScaling to act out 1607 with";
+    nonClientScaled.clear();
+    Win32Dpi::ReplaceNonClientScaling(RecordNonClientScaling);
     Win32Window window(Instance());
     ASSERT_TRUE(window.Created());
-    const HWND hwnd = window.Handle();
-    RECT outer{};
-    GetWindowRect(hwnd, &outer);
-    RECT suggested{20, 30, 20 + (outer.right - outer.left) * 3 / 2 + 7,
-                   30 + (outer.bottom - outer.top) * 3 / 2 - 5};
-    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-    GetWindowRect(hwnd, &outer);
-    EXPECT_EQ(Describe(outer), Describe(suggested));
+    if (GetParam() == Win32Dpi::Functions::AsFound) {
+        EXPECT_EQ(nonClientScaled, std::vector<HWND>{window.Handle()});
+    } else {
+        EXPECT_TRUE(nonClientScaled.empty());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, Win32WindowFunctions,
+                         testing::Values(Win32Dpi::Functions::AsFound,
+                                         Win32Dpi::Functions::Windows81,
+                                         Win32Dpi::Functions::Windows7),
+                         [](const testing::TestParamInfo<Win32Dpi::Functions>& row) {
+                             return FunctionsName(row.param);
+                         });
 
 // Larger desktop fonts make the window grow where it stands: placed low, it
 // moves up to stay on the screen.
@@ -228,17 +395,8 @@ TEST_P(Win32WindowTest, StaysOnTheWorkAreaWhenTheFontChanges) {
 // A desktop font so small that every caption fits at less than the screen's
 // own pixels: the DPI's floor then decides the scale, at each DPI.
 TEST_P(Win32WindowTest, KeepsTheDpisOwnPixelsWithATinyFont) {
-    NONCLIENTMETRICSW saved{};
-    saved.cbSize = sizeof saved;
-    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof saved, &saved, 0));
-    // Put back however the test ends, for the tests after it.
-    struct Restore {
-        NONCLIENTMETRICSW& metrics;
-        ~Restore() { SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics, 0); }
-    } restore{saved}; // after the window has gone
-    NONCLIENTMETRICSW tiny = saved;
-    tiny.lfMessageFont.lfHeight = -3;
-    ASSERT_TRUE(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof tiny, &tiny, 0));
+    const MessageFontHeight tiny(-3); // put back after the window has gone
+    ASSERT_TRUE(tiny.Set());
     Win32Window window(Instance());
     ASSERT_TRUE(window.Created());
     const HWND hwnd = window.Handle();
@@ -280,10 +438,89 @@ TEST_P(Win32WindowTest, KeepsOneFontAcrossFontChanges) {
     ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), GetParam(), "after five font changes");
 }
 
+// Minimised, the window stays where Windows parks it through a font change
+// and a DPI change, and takes no focus when activated, so that no key changes
+// a list unseen; restored, it is on its work area at the new layout, the
+// focus where it was.
+TEST_P(Win32WindowTest, RefitsWhileMinimisedForWhenItIsRestored) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    const RECT work = WorkArea(hwnd);
+    SetWindowPos(hwnd, nullptr, work.right - 200, work.bottom - 150, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    SetActiveWindow(hwnd);
+    Pump();
+    const HWND combo2 = Control(hwnd, "Combo2");
+    SetFocus(combo2);
+    const LRESULT selected = SendMessageW(combo2, CB_GETCURSEL, 0, 0);
+    ShowWindow(hwnd, SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(IsIconic(hwnd));
+    RECT parked{}, now{};
+    GetWindowRect(hwnd, &parked);
+
+    const MessageFontHeight larger(-16);
+    ASSERT_TRUE(larger.Set());
+    SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    GetWindowRect(hwnd, &now);
+    EXPECT_EQ(Describe(now), Describe(parked)) << "after a font change";
+    RECT suggested{parked.left, parked.top, parked.left + 300, parked.top + 200};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    GetWindowRect(hwnd, &now);
+    EXPECT_TRUE(IsIconic(hwnd));
+    EXPECT_EQ(Describe(now), Describe(parked)) << "after a DPI change";
+
+    // Activated while minimised (its taskbar button, Alt+Tab).
+    SendMessageW(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, TRUE), 0);
+    const HWND focus = GetFocus();
+    EXPECT_FALSE(focus && IsChild(hwnd, focus)) << "a control has the focus while minimised";
+    if (focus) {
+        SendMessageW(focus, WM_KEYDOWN, VK_DOWN, 0);
+    }
+    EXPECT_EQ(SendMessageW(combo2, CB_GETCURSEL, 0, 0), selected);
+
+    ShowWindow(hwnd, SW_RESTORE);
+    Pump();
+    ASSERT_FALSE(IsIconic(hwnd));
+    ExpectLaidOut(window, 144, GetParam(), "restored");
+    EXPECT_EQ(GetFocus(), combo2) << "the focus back where it was";
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, Win32WindowTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& row) {
                              return std::string(row.param ? "Windows10" : "Windows7");
                          });
+
+// Windows 10's "Make text bigger" changes the desktop's fonts with no DPI
+// change and says so in one of three ways; each refits the window.
+struct TextSizeMessage {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    const wchar_t* area;
+};
+
+class Win32WindowTextSize : public testing::TestWithParam<TextSizeMessage> {};
+
+TEST_P(Win32WindowTextSize, RefitsToTheNewFont) {
+    const TextSizeMessage& said = GetParam();
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    const MessageFontHeight larger(-17);
+    ASSERT_TRUE(larger.Set());
+    SendMessageW(hwnd, said.message, said.wParam, reinterpret_cast<LPARAM>(said.area));
+    ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), true, said.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32Window, Win32WindowTextSize,
+    testing::Values(TextSizeMessage{"NonClientMetrics", WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS,
+                                    nullptr},
+                    TextSizeMessage{"WindowMetrics", WM_SETTINGCHANGE, 0, L"WindowMetrics"},
+                    TextSizeMessage{"ThemeChanged", WM_THEMECHANGED, 0, nullptr}),
+    [](const testing::TestParamInfo<TextSizeMessage>& row) { return std::string(row.param.name); });
 
 // Under common controls 6 a list's height no longer sets how much of it shows.
 TEST(Win32Window, ListsShowTwelveItems) {
@@ -347,6 +584,12 @@ TEST_P(Win32WindowFailure, IsReportedNotSwallowed) {
         UnhookWindowsHookEx(hook);
         ASSERT_FALSE(window.Created()); // else Run would wait for a user
         EXPECT_EQ(window.Handle(), nullptr);
+        // The code Windows gave, in the words the program shows.
+        const std::wstring message = Win32Window::FailureMessage(window.Error());
+        EXPECT_EQ(window.Error() != ERROR_SUCCESS,
+                  message.find(std::to_wstring(window.Error())) != std::wstring::npos)
+            << Win32Controls::Utf8(message);
+        std::printf("refused: error %lu\n", window.Error());
         EXPECT_EQ(window.Run(SW_SHOWNORMAL), 1);
     }
     const std::wstring caption = Win32Controls::Wide(Form1Layout::Caption);
@@ -412,6 +655,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Scheme{"HighContrastBlack", RGB(0, 0, 0), RGB(255, 255, 255)},
                     Scheme{"HighContrastWhite", RGB(255, 255, 255), RGB(0, 0, 0)}),
     [](const testing::TestParamInfo<Scheme>& row) { return std::string(row.param.name); });
+
+// DLLs that Windows' components load by name once the program runs come
+// from System32, never from a copy planted beside the program.
+TEST(Win32DllSearch, NeverLoadsADllPlantedBesideTheProgram) {
+    const HMODULE planted = LoadLibraryW(L"trafocalc_marker.dll");
+    ASSERT_NE(planted, nullptr) << "the marker DLL beside this program loads by name at first";
+    FreeLibrary(planted);
+    ASSERT_TRUE(Win32DllSearch::RestrictToSystem32());
+    const HMODULE after = LoadLibraryW(L"trafocalc_marker.dll");
+    EXPECT_EQ(after, nullptr) << "loaded from beside the program";
+    if (after) {
+        FreeLibrary(after);
+    }
+    const HMODULE system = LoadLibraryW(L"version.dll");
+    EXPECT_NE(system, nullptr) << "System32's own still load";
+    FreeLibrary(system);
+    // The search as tests after this one expect it.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+}
 
 } // namespace
 } // namespace trafocalc

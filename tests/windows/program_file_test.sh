@@ -35,6 +35,9 @@ new=$(comm -23 "$tmp/imports" "$tmp/allowed" | tr '\n' ' ')
 check "it imports only functions that Windows 7 SP1 has ($(wc -l <"$tmp/imports") listed)" \
     "$([ -s "$tmp/imports" ] && [ -z "$new" ] && echo 1)" \
     "not in $(basename "$allowed"): ${new:-no import read}"
+# Looked up at run time, never imported: Windows 7 has it only with KB2533623.
+check "it does not import SetDefaultDllDirectories" \
+    "$(grep -q ' SetDefaultDllDirectories$' "$tmp/imports" || echo 1)" "imported"
 # Wine gives its version 6 lists to any program whose manifest asks for them;
 # Windows registers the classes for the one that also calls this.
 check "it registers the common controls 6 (InitCommonControlsEx)" \
