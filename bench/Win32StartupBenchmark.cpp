@@ -8,8 +8,9 @@
 // destroyed; then the floor the same way, in turn, many rounds. Under Wine a
 // whole process is mostly Wine's own start, which this leaves out.
 // The floor is the same 32 plain controls (common controls 6, the message
-// font), with the same captions, list items and size, and no logic: no Form1,
-// no calculation, no DPI fitting, no screen-reader annotations, no icon.
+// font), with the same captions, list items and size, and the same icon loaded
+// the same way, as every Windows program has one; and no logic: no Form1, no
+// calculation, no DPI fitting, no screen-reader annotations.
 //   win32_startup_benchmark [ROUNDS]     prints a Markdown table
 
 #include "Form1Layout.h"
@@ -61,7 +62,19 @@ struct Floor {
     SIZE client{};
     double pixelsPerTwip = 1.0 / 15;
 
-    HWND Make(HINSTANCE instance, HFONT font) const {
+    // The program's icon at the system's sides, set as the program sets it.
+    static void SetIcons(HINSTANCE instance, HWND window, std::array<HICON, 2>& icons) {
+        const std::array<int, 2> metrics{SM_CXICON, SM_CXSMICON};
+        const std::array<WPARAM, 2> which{ICON_BIG, ICON_SMALL};
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            const int side = GetSystemMetrics(metrics[i]);
+            icons[i] = static_cast<HICON>(
+                LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+            SendMessageW(window, WM_SETICON, which[i], reinterpret_cast<LPARAM>(icons[i]));
+        }
+    }
+
+    HWND Make(HINSTANCE instance, HFONT font, std::array<HICON, 2>& icons) const {
         RECT frame{0, 0, client.cx, client.cy};
         AdjustWindowRectEx(&frame, WindowStyle, FALSE, 0);
         const std::wstring caption = trafocalc::Win32Controls::Wide(Form1Layout::Caption);
@@ -69,6 +82,7 @@ struct Floor {
             CreateWindowExW(WS_EX_CONTROLPARENT, FloorClass, caption.c_str(), WindowStyle,
                             CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                             frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+        SetIcons(instance, window, icons);
         for (const ControlLayout& control : Form1Layout::Controls()) {
             const wchar_t* windowClass = WC_STATICW;
             DWORD style = WS_CHILD | WS_VISIBLE;
@@ -124,6 +138,7 @@ int wmain(int argc, wchar_t* argv[]) {
     floorClass.hInstance = instance;
     floorClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     floorClass.lpszClassName = FloorClass;
+    floorClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     RegisterClassExW(&floorClass);
     const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : 100;
 
@@ -174,12 +189,16 @@ int wmain(int argc, wchar_t* argv[]) {
         metrics.cbSize = sizeof metrics;
         SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
         const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
-        const HWND window = floor.Make(instance, font);
+        std::array<HICON, 2> icons{};
+        const HWND window = floor.Make(instance, font, icons);
         const double made = Now();
         ShowAndPaint(window);
         const double painted = Now();
         DestroyWindow(window);
         DeleteObject(font);
+        for (HICON icon : icons) {
+            DestroyIcon(icon);
+        }
         if (round >= 5) {
             floorMade.push_back(made - start);
             floorTimes.push_back(painted - start);

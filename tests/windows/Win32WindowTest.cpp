@@ -248,6 +248,49 @@ std::string FunctionsName(Win32Dpi::Functions functions) {
 // corner is kept. Each as Windows 10, 8.1 and 7 would give the window's DPI,
 // fonts and frame; the corner alternately high on the screen and low, where
 // the window must move up to stay on it.
+// The window as the screen shows it, as a BMP file in the folder that
+// TRAFOCALC_SCREENSHOTS names (a Unix path, seen through Wine's Z: drive),
+// if it names one.
+void SaveScreenshot(HWND hwnd, const std::string& name) {
+    wchar_t folder[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"TRAFOCALC_SCREENSHOTS", folder, MAX_PATH)) {
+        return;
+    }
+    std::wstring path = std::wstring(L"Z:") + folder + L"/" + Win32Controls::Wide(name) + L".bmp";
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    RedrawWindow(hwnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    GdiFlush();
+    Sleep(100);
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER header{sizeof header, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const int stride = (width * 3 + 3) / 4 * 4;
+    std::vector<char> pixels(std::size_t(stride * height));
+    GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(),
+              reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
+    BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof header + pixels.size()),
+                          0, 0, DWORD(sizeof(BITMAPFILEHEADER) + sizeof header)};
+    const HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(out, &file, sizeof file, &written, nullptr);
+    WriteFile(out, &header, sizeof header, &written, nullptr);
+    WriteFile(out, pixels.data(), DWORD(pixels.size()), &written, nullptr);
+    CloseHandle(out);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
 // How many times the window under test was resized, seen by a hook.
 HWND resizedWindow = nullptr;
 int resizes = 0;
@@ -272,6 +315,7 @@ TEST_P(Win32WindowDpiSteps, ClientAreaIsTheLayoutAfterEachStep) {
     Win32Window window(Instance());
     ASSERT_TRUE(window.Created());
     const HWND hwnd = window.Handle();
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     UINT from = Win32Dpi::ForWindow(hwnd);
     ExpectLaidOut(window, from, newer, "at start");
     const RECT work = WorkArea(hwnd);
@@ -300,6 +344,8 @@ TEST_P(Win32WindowDpiSteps, ClientAreaIsTheLayoutAfterEachStep) {
             // Sized once, by the frame it has: never first to the scaled
             // rectangle, which may reach onto another monitor.
             EXPECT_EQ(resizes, 1) << step;
+            SaveScreenshot(hwnd, FunctionsName(functions) + "-not-asked-" + std::to_string(from) +
+                                     "-to-" + std::to_string(dpi));
         }
         ExpectLaidOut(window, dpi, newer, step);
         if (asked) {

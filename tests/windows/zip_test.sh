@@ -24,4 +24,11 @@ for name in README.txt LICENSE.txt; do
     check "$name ends each of its $lines lines with CRLF" \
         "$([ "$lines" -gt 0 ] && [ "$crlf" = "$lines" ] && echo 1)" "$crlf with CR"
 done
+# The readme tells, in both languages, how to start the unsigned program past
+# SmartScreen (8 to 11) and the security warning (7), and how to check its sum.
+for phrase in "Выполнить в любом случае" "Run anyway" "предупреждение системы безопасности" \
+    "Security Warning" "certutil -hashfile trafocalc.exe SHA256" "SHA256SUMS"; do
+    check "README.txt says \"$phrase\"" "$(grep -qF "$phrase" "$tmp/README.txt" && echo 1)" \
+        "missing"
+done
 exit $failed
