@@ -241,7 +241,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if (!font) {
             return FALSE; // Windows then scales the size linearly
         }
-        *reinterpret_cast<SIZE*>(lParam) = WindowSize(Measure(font, dpi).pixelsPerTwip, dpi);
+        *reinterpret_cast<SIZE*>(lParam) = WindowSize(Measure(font, dpi));
         DeleteObject(font);
         dpiSizeAskedFor_ = dpi;
         return TRUE;
@@ -441,11 +441,10 @@ Win32Window::Fit Win32Window::Measure(HFONT font, UINT dpi) {
     return fit;
 }
 
-SIZE Win32Window::WindowSize(double pixelsPerTwip, UINT dpi) {
-    RECT frame{0, 0, Form1Layout::Pixels(Form1Layout::ClientWidth, pixelsPerTwip),
-               Form1Layout::Pixels(Form1Layout::ClientHeight, pixelsPerTwip)};
-    Win32Dpi::AdjustWindowRect(frame, WindowStyle, WindowExStyle, dpi);
-    return {frame.right - frame.left, frame.bottom - frame.top};
+SIZE Win32Window::WindowSize(const Fit& fit) {
+    const SIZE client = ClientSize(fit);
+    const SIZE frame = FrameSize(fit.dpi);
+    return {client.cx + frame.cx, client.cy + frame.cy};
 }
 
 // A control's rectangle in `fit`, a list's with its dropped-down part.

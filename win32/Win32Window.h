@@ -64,7 +64,7 @@ private:
     void DescribeForScreenReaders();
     void UseSystemMetrics(); // the message font and the icons at the window's DPI
     static Fit Measure(HFONT font, UINT dpi);
-    static SIZE WindowSize(double pixelsPerTwip, UINT dpi);
+    static SIZE WindowSize(const Fit& fit); // the layout plus Windows' frame at its DPI
     static SIZE ClientSize(const Fit& fit);
     static SIZE FrameSize(UINT dpi); // Windows' frame at `dpi`, for a window with none yet
     static RECT OnWorkArea(const RECT& window, const RECT& work);

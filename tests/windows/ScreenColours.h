@@ -17,28 +17,45 @@ struct ScreenColours {
     // Text shown: some pixels of the text colour, on mostly the face colour.
     bool ShowsText() const { return text > all / 50 && face > all / 3; }
 
+    // A copy of what the screen shows inside `hwnd`'s rectangle.
+    struct Copy {
+        explicit Copy(HWND hwnd) {
+            RECT r{};
+            GetWindowRect(hwnd, &r);
+            width = r.right - r.left;
+            height = r.bottom - r.top;
+            screen = GetDC(nullptr);
+            memory = CreateCompatibleDC(screen);
+            bitmap = CreateCompatibleBitmap(screen, width, height);
+            old = SelectObject(memory, bitmap);
+            BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+        }
+        ~Copy() {
+            SelectObject(memory, old);
+            DeleteObject(bitmap);
+            DeleteDC(memory);
+            ReleaseDC(nullptr, screen);
+        }
+        Copy(const Copy&) = delete;
+        Copy& operator=(const Copy&) = delete;
+
+        int width = 0, height = 0;
+        HDC screen = nullptr, memory = nullptr;
+        HBITMAP bitmap = nullptr;
+        HGDIOBJ old = nullptr;
+    };
+
     static ScreenColours Of(HWND hwnd, COLORREF text, COLORREF face) {
-        RECT r{};
-        GetWindowRect(hwnd, &r);
-        const int width = r.right - r.left, height = r.bottom - r.top;
-        const HDC screen = GetDC(nullptr);
-        const HDC memory = CreateCompatibleDC(screen);
-        const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-        const HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+        const Copy copy(hwnd);
         ScreenColours counted;
-        counted.all = long(width) * height;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const COLORREF pixel = GetPixel(memory, x, y);
+        counted.all = long(copy.width) * copy.height;
+        for (int y = 0; y < copy.height; ++y) {
+            for (int x = 0; x < copy.width; ++x) {
+                const COLORREF pixel = GetPixel(copy.memory, x, y);
                 counted.text += pixel == text;
                 counted.face += pixel == face;
             }
         }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
         return counted;
     }
 };

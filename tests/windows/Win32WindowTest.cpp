@@ -263,19 +263,14 @@ void SaveScreenshot(HWND hwnd, const std::string& name) {
     Pump();
     GdiFlush();
     Sleep(100);
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    SelectObject(memory, old);
+    const testing_support::ScreenColours::Copy copy(hwnd);
+    const int width = copy.width, height = copy.height;
+    // GetDIBits wants the bitmap out of the device context.
+    SelectObject(copy.memory, copy.old);
     BITMAPINFOHEADER header{sizeof header, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     const int stride = (width * 3 + 3) / 4 * 4;
     std::vector<char> pixels(std::size_t(stride * height));
-    GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(),
+    GetDIBits(copy.memory, copy.bitmap, 0, UINT(height), pixels.data(),
               reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
     BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof header + pixels.size()),
                           0, 0, DWORD(sizeof(BITMAPFILEHEADER) + sizeof header)};
@@ -286,9 +281,6 @@ void SaveScreenshot(HWND hwnd, const std::string& name) {
     WriteFile(out, &header, sizeof header, &written, nullptr);
     WriteFile(out, pixels.data(), DWORD(pixels.size()), &written, nullptr);
     CloseHandle(out);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
 }
 
 // How many times the window under test was resized, seen by a hook.
