@@ -4,7 +4,9 @@
 // Browser-edition benchmarks, in headless Chromium (through chromedriver, as
 // the page's tests drive it) against the site served on 127.0.0.1. Not tests:
 // nothing here fails.
-//   node bench/web_benchmarks.mjs SITE_DIR [RUNS]
+//   node bench/web_benchmarks.mjs SITE_DIR [RUNS] [LATENCY_MS]
+// LATENCY_MS (0 by default) delays every answer from the server by that
+// much, through a proxy, as a distant host would.
 // Prints, as Markdown tables:
 // - what the first visit transfers, each file gzip -9 as a server would send
 //   it: the page's own files, and everything the service worker keeps;
@@ -15,15 +17,18 @@
 //   frame as a ratio to the first paint, each run's ratio, then the median;
 // - one selection to five result texts in the page: a change event on Combo2
 //   through Form1 and CalculateWindings to the five boxes.
+import { once } from 'node:events';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
 import { ChromiumPage, serve, until } from '../tests/web/browser/engines.mjs';
 
-const [SITE, RUNS = '15'] = process.argv.slice(2);
+const [SITE, RUNS = '15', LATENCY_MS = '0'] = process.argv.slice(2);
 const runs = Number(RUNS);
+const latency = Number(LATENCY_MS);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const FIRST_PAINT = ['index.html', 'trafocalc.css', 'first-paint.js', 'trafocalc.js',
   'trafocalc-core.js', 'trafocalc-core.wasm'];
@@ -70,12 +75,32 @@ async function times(page, url) {
       const results = at('results-in-page') <= paint ? paint : at('results-frame');
       return [paint, results, at('trafocalc-ready')];
     });
-    return found.every((time) => time !== undefined);
+    return found.every((time) => time !== undefined && time !== null);
   });
   return found;
 }
 
-const server = await serve(path.join(here, '..', 'web', 'serve.py'), SITE);
+// The server's answers, each held back by `latency` before it starts.
+async function delayed(upstream) {
+  const proxy = http.createServer(async (request, response) => {
+    await new Promise((done) => setTimeout(done, latency));
+    const headers = Object.fromEntries(['if-none-match', 'if-modified-since']
+      .filter((name) => request.headers[name]).map((name) => [name, request.headers[name]]));
+    const answer = await fetch(new URL(request.url, upstream), { headers });
+    response.writeHead(answer.status, Object.fromEntries([...answer.headers]
+      .filter(([name]) => !['connection', 'keep-alive', 'transfer-encoding'].includes(name))))
+      .end(Buffer.from(await answer.arrayBuffer()));
+  });
+  proxy.listen(0, '127.0.0.1');
+  await once(proxy, 'listening');
+  return { url: `http://127.0.0.1:${proxy.address().port}/`,
+    stop: () => { proxy.closeAllConnections(); proxy.close(); } };
+}
+
+const site = await serve(path.join(here, '..', 'web', 'serve.py'), SITE);
+const proxy = latency ? await delayed(site.url) : null;
+const server = { url: proxy ? proxy.url : site.url,
+  stop: () => { proxy?.stop(); return site.stop(); } };
 const files = fs.readdirSync(SITE, { recursive: true })
   .filter((file) => fs.statSync(path.join(SITE, file)).isFile());
 const page0 = FIRST_PAINT.reduce((sum, file) => sum + gzipped(file), 0);
@@ -116,7 +141,7 @@ try {
 const ms = (values) => median(values).toFixed(1);
 const column = (loads, i) => loads.map((load) => load[i]);
 const ratios = (loads) => loads.map(([paint, results]) => results / paint);
-console.log(`## Browser edition (headless Chromium, ${runs} runs)\n`);
+console.log(`## Browser edition (headless Chromium, ${runs} runs, ${latency} ms added latency)\n`);
 console.log('| first visit, gzip -9 | kB | goal |\n|---|---:|---:|');
 console.log(`| page, style, scripts, WebAssembly (${FIRST_PAINT.length} files) | ${(page0 / 1000).toFixed(1)} | |`);
 console.log(`| everything the service worker keeps (${files.length} files) | ${(everything / 1000).toFixed(1)} | ≤ 64 |\n`);

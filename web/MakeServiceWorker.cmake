@@ -1,19 +1,23 @@
 # SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
 # SPDX-License-Identifier: MIT
 
-# Writes SITE/sw.js from TEMPLATE: the list of the site's files to keep offline
-# and a cache name made of VERSION and a digest of those files.
+# Writes SITE/sw.js from TEMPLATE: the site's files to keep offline, each with
+# its SHA-256, which the worker checks, and a cache name made of VERSION and a
+# digest of them all.
 #   cmake -DSITE=dir -DVERSION=1.00 -DTEMPLATE=sw.js.in -P MakeServiceWorker.cmake
 file(GLOB_RECURSE files LIST_DIRECTORIES FALSE RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
 list(SORT files)
 set(listing "")
-set(SITE_FILES "'./'")
+# The folder's own address is its page.
+file(SHA256 ${SITE}/index.html hash)
+set(SITE_FILES "\n  './': '${hash}'")
 foreach(file IN LISTS files)
     file(SHA256 ${SITE}/${file} hash)
     string(APPEND listing "${file} ${hash}\n")
-    string(APPEND SITE_FILES ", './${file}'")
+    string(APPEND SITE_FILES ",\n  './${file}': '${hash}'")
 endforeach()
+string(APPEND SITE_FILES "\n")
 string(SHA256 digest "${listing}")
 string(SUBSTRING ${digest} 0 16 SITE_DIGEST)
 set(TRAFOCALC_VERSION_TEXT ${VERSION})

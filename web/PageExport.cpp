@@ -21,6 +21,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -123,10 +124,12 @@ std::string Control(const ControlLayout& c, const DefaultCase& loaded) {
     }
     case ControlKind::List:
         // Combo1 has the focus when the page opens, as in the window. No
-        // browser restores a pick on reload beside the prewritten results.
+        // browser restores a pick on reload beside the prewritten results,
+        // and with no script none can be made: first-paint.js enables each
+        // list as it is parsed.
         return std::string("<select") + id + (c.number == 1 ? " autofocus" : "") + Description(c) +
-               " autocomplete=\"off\"" + loaded.Decimal(c) + '>' + Options(loaded.shown, c.number) +
-               "</select>" + Unit(c);
+               " autocomplete=\"off\" disabled" + loaded.Decimal(c) + '>' +
+               Options(loaded.shown, c.number) + "</select>" + Unit(c);
     case ControlKind::ResultBox:
         return std::string("<input") + id + " type=\"text\" readonly value=\"" +
                Escaped(loaded.shown.Result(c.number)) + "\" aria-label=\"" +
@@ -136,9 +139,22 @@ std::string Control(const ControlLayout& c, const DefaultCase& loaded) {
     return {};
 }
 
+// The longest caption, whose size changes with any of theirs.
+std::string ProbeCaption() {
+    std::string longest;
+    for (const ControlLayout& c : Form1Layout::Controls()) {
+        if (c.kind != ControlKind::List && c.kind != ControlKind::ResultBox &&
+            std::string_view(c.caption).size() > longest.size()) {
+            longest = c.caption;
+        }
+    }
+    return longest;
+}
+
 std::string Page(const std::string& version) {
     std::ostringstream html;
-    html << R"(<!DOCTYPE html>
+    html
+        << R"(<!DOCTYPE html>
 <html lang="ru">
 <head>
 <meta charset="utf-8">
@@ -147,9 +163,9 @@ std::string Page(const std::string& version) {
 <meta name="color-scheme" content="light dark">
 <meta name="description" content="Витки и диаметры провода обмоток малого сетевого трансформатора и рекомендуемое сечение магнитопровода">
 <meta name="generator" content="trafocalc )"
-         << Escaped(version) << R"(">
-<title>)" << Escaped(Form1Layout::Caption)
-         << R"(</title>
+        << Escaped(version) << R"(">
+<title>)"
+        << Escaped(Form1Layout::Caption) << R"(</title>
 <link rel="icon" href="icons/trafocalc.svg" type="image/svg+xml">
 <link rel="icon" href="icons/trafocalc-32x32.png" sizes="32x32" type="image/png">
 <link rel="apple-touch-icon" href="icons/trafocalc-192x192.png">
@@ -163,7 +179,14 @@ std::string Page(const std::string& version) {
 <body>
 <div id="window">
 <header><h1><img src="icons/trafocalc.svg" alt="" width="16" height="16">)"
-         << Escaped(Form1Layout::Caption) << R"(</h1></header>
+        << Escaped(Form1Layout::Caption)
+        << R"(</h1></header>
+)"
+        // Above the form, where a phone shows it before the results. Shown
+        // by the scripts when the calculation cannot run: the default case
+        // stays, and a pick clears the results.
+        << R"(<p id="Unavailable" role="alert" hidden>Модуль расчёта не загрузился: показан расчёт для значений по умолчанию, другие значения не рассчитываются.</p>
+<noscript><p>Для расчёта в браузере нужен JavaScript: показан расчёт для значений по умолчанию.</p></noscript>
 <main id="Form1">
 )";
     // Each frame, then the controls in it, in the window's order: the focus
@@ -185,14 +208,11 @@ std::string Page(const std::string& version) {
         }
         html << "</fieldset>\n";
     }
-    // Shown by the scripts when the calculation cannot run: the default case
-    // stays, and a pick clears the results.
-    html
-        << R"(<p id="Unavailable" role="alert" hidden>Модуль расчёта не загрузился: показан расчёт для значений по умолчанию, другие значения не рассчитываются.</p>
-<noscript><p>Для расчёта в браузере нужен JavaScript.</p></noscript>
+    // Last, after every caption, in the captions' font: first-paint.js
+    // refits the layout whenever this caption's size changes.
+    html << "<div id=\"fontProbe\" aria-hidden=\"true\">" << Escaped(ProbeCaption()) << R"(</div>
 </main>
 </div>
-<div id="fontProbe" aria-hidden="true"></div>
 </body>
 </html>
 )";

@@ -11,26 +11,38 @@ import createTrafocalc from './trafocalc-core.js';
 const lists = [1, 2, 3, 4, 5].map((n) => document.getElementById(`Combo${n}`));
 let trafocalc;
 try {
-  trafocalc = await createTrafocalc({
+  const started = await createTrafocalc({
     decimalSeparator: document.documentElement.dataset.decimalSeparator || '.',
   });
   // Form_Load keeps the page's items as they are and selects the defaults;
   // a pick made while the WebAssembly loaded is then applied, not lost.
   const picked = lists.map((list) => list.selectedIndex);
-  trafocalc._trafocalc_load();
+  started._trafocalc_load();
   lists.forEach((list, i) => {
     if (picked[i] >= 0 && picked[i] !== list.selectedIndex) {
       list.selectedIndex = picked[i];
-      trafocalc._trafocalc_click(i + 1);
+      started._trafocalc_click(i + 1);
     }
   });
+  // Only a module that has started calculates: one that failed on the way
+  // leaves the page to first-paint.js, which clears the results on a pick.
+  trafocalc = started;
 } catch {
-  // The .wasm blocked or refused: the page keeps the default case, says so,
-  // and clears the results on a pick (first-paint.js).
+  // The .wasm blocked or refused, or the start failed: the page keeps the
+  // default case, says so, and clears the results on a pick (first-paint.js).
   document.dispatchEvent(new Event('trafocalc-unavailable'));
 }
 if (trafocalc) {
   lists.forEach((list, i) => list.addEventListener('change', () => trafocalc._trafocalc_click(i + 1)));
+  // A page back from the back/forward cache may have its lists or boxes reset
+  // (WebKit resets the boxes, after this event) with no change event: the
+  // results are worked out again from the lists shown, now and a task later.
+  window.addEventListener('pageshow', (event) => {
+    if (event.persisted) {
+      trafocalc._trafocalc_click(1);
+      setTimeout(() => trafocalc._trafocalc_click(1));
+    }
+  });
   performance.mark('trafocalc-ready');
 }
 

@@ -2,17 +2,32 @@
 // SPDX-License-Identifier: MIT
 
 // The page's fit module (web/PageFit.cpp) as first-paint.js runs it, with a
-// stand-in for the page's measure:
-//   node page_fit_test.mjs trafocalc-fit.wasm
+// stand-in for the page's measure, and first-paint.js that carries it:
+//   NODE_PATH=/usr/share/nodejs node page_fit_test.mjs trafocalc-fit.wasm first-paint.js
 // It must import nothing but the measure, ask for every label's and frame's
 // caption by its element's id, and give the smallest scale at which each fits:
 // a label its rectangle, a frame's legend the band above the frame's first row.
+// It stays small enough for any browser to compile at once, and the script
+// parses in any browser that runs a script at all.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import test from 'node:test';
 
 const bytes = fs.readFileSync(process.argv[2]);
 const module = new WebAssembly.Module(bytes);
+
+// Chromium before 115 refuses to compile more than 4 KB at once on the page's
+// main thread, which the fit must do before the first paint.
+test('the module is at most 4096 bytes', () => {
+  assert.ok(bytes.length <= 4096, `${bytes.length} bytes`);
+});
+
+// Debian's acorn, as emcc uses it: ES5 is what every browser parses.
+test('first-paint.js is ES5', () => {
+  const acorn = createRequire(import.meta.url)('acorn');
+  assert.doesNotThrow(() => acorn.parse(fs.readFileSync(process.argv[3], 'utf8'), { ecmaVersion: 5 }));
+});
 
 // Runs fit(floor) with `sizes(id)` giving a caption's [width, height], and
 // returns the scale and the ids measured, in order.

@@ -15,10 +15,20 @@
 // axe-core and the phone layout at desktop and phone width; the separator of
 // six language settings (Russian, English, Arabic, German, and two that
 // disagree); the page before its module (blocked, held back, a pick made
-// meanwhile) and with no WebAssembly allowed; the page reloading and calculating offline; the site under a
-// sub-path; and a rebuilt site whose new worker serves the new file. Saves
+// meanwhile) and with no WebAssembly allowed; no result beside a pick it was
+// not worked out for with no script, with the page in two pieces, back from
+// another page, and whenever the module's files fail (and the message then,
+// and only then, above the form); the layout refitted when a phone turns,
+// text spacing is set or a caption grows; 16 px controls on a touch screen
+// (Chromium); the page reloading and calculating offline; the site under a
+// sub-path, from a host that caches for ten minutes: a rebuilt site whose
+// new worker serves the new file, another app's cache kept, an upload
+// part-way refused, and another site at the address shown. Saves
 // screenshots at desktop width and at 360 × 740 and 412 × 915 in light and
-// dark, and of the page with its module blocked or no WebAssembly allowed.
+// dark, of the page with its module blocked (also at 360 px) or no
+// WebAssembly allowed, and on a touch screen. Firefox, driven here, never
+// restores a page from its back/forward cache: that check says so and is
+// not run there.
 // Exceptions, where an engine cannot act it out: headless Firefox never
 // gives the page the system's focus, so its focus ring is not checked; Tab
 // past the last box leaves the page for each engine's own window, which none
@@ -70,40 +80,78 @@ async function check(name, test) {
 // all, as a stricter host or a browser's lockdown would. Another port is
 // another origin: no service worker of the others.
 async function wasmGate(upstream, mode) {
-  const blocked = mode === 'blocked';
-  let release;
-  const released = new Promise((done) => { release = done; });
   let asked = false;
-  const proxy = http.createServer(async (request, response) => {
-    const file = request.url.split('?')[0];
+  const gate = await rewriting(upstream, (file) => {
     if (mode === 'refused') {
       asked = true;
-    } else if (blocked ? file.endsWith('.wasm') : file.startsWith('/trafocalc-core.')) {
+      return { headers: { 'content-security-policy': "script-src 'self'" } };
+    }
+    if (mode === 'blocked' ? file.endsWith('.wasm') : file.startsWith('/trafocalc-core.')) {
       asked = true;
-      if (blocked) {
-        response.writeHead(403).end();
-        return;
-      }
+      return mode === 'blocked' ? { status: 403 } : { hold: true };
+    }
+    return null;
+  });
+  return { ...gate, asked: () => asked };
+}
+
+// The site through a proxy whose `rule(file)` may change an answer: `status`
+// answers with that alone; `body(bytes)` gives the body to send instead;
+// `headers` are added; `hold` holds the answer back until `release()` is
+// called; `split` sends the body in two at the first place the text occurs,
+// and the rest once `release()` is called; `serve` answers
+// { type, text } for a file the site has not; `drop` closes the
+// connection unanswered, as a network that is gone. Another port is
+// another origin: no service worker of the others.
+async function rewriting(upstream, rule) {
+  let release;
+  const released = new Promise((done) => { release = done; });
+  const proxy = http.createServer(async (request, response) => {
+    const file = request.url.split('?')[0];
+    const change = rule(file) ?? {};
+    if (change.hold) {
       await released;
+    }
+    if (change.drop) {
+      request.socket.destroy();
+      return;
+    }
+    if (change.status) {
+      response.writeHead(change.status).end();
+      return;
+    }
+    if (change.serve) {
+      response.writeHead(200, { 'content-type': change.serve.type }).end(change.serve.text);
+      return;
     }
     const answer = await fetch(new URL(request.url, upstream));
     const headers = Object.fromEntries(['content-type', 'cache-control']
       .map((name) => [name, answer.headers.get(name)]).filter(([, value]) => value));
-    if (mode === 'refused') {
-      headers['content-security-policy'] = "script-src 'self'";
+    let body = Buffer.from(await answer.arrayBuffer());
+    if (change.body) {
+      body = Buffer.from(change.body(body));
     }
-    response.writeHead(answer.status, headers).end(Buffer.from(await answer.arrayBuffer()));
+    response.writeHead(answer.status, { ...headers, ...change.headers });
+    const at = change.split ? body.indexOf(change.split) : -1;
+    if (at < 0) {
+      response.end(body);
+      return;
+    }
+    response.write(body.subarray(0, at));
+    await released;
+    response.end(body.subarray(at));
   });
   proxy.listen(0, '127.0.0.1');
   await once(proxy, 'listening');
   return {
     url: `http://127.0.0.1:${proxy.address().port}/`,
-    asked: () => asked,
     release,
     stop: () => { release(); proxy.closeAllConnections(); proxy.close(); },
   };
 }
 
+// The page's own caches: the worker names them by its scope.
+const ownCaches = () => caches.keys().then((names) => names.filter((name) => name.startsWith('trafocalc ')));
 
 // In the page -------------------------------------------------------------
 
@@ -385,17 +433,46 @@ async function readOnly(page) {
 
 // The site served from a folder below the root, as a host may serve it and
 // an installed app opens it: all it loads and keeps stays under that folder.
-// Then a copy of the site rebuilt with one byte changed: a new worker, with
-// a new cache, serves the new file once it has taken over.
+// Every file but the page carries ten minutes of max-age, as GitHub Pages
+// sends it. Then
+// the site rebuilt as a host receives it: a changed file, past the HTTP cache,
+// with another app's cache on the origin; an upload part-way (a new sw.js
+// before its glue); and another site put at the same address.
 async function elsewhere(Engine) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'trafocalc-site-'));
   const site = path.join(copy, 'sub');
   fs.cpSync(SITE, site, { recursive: true });
   const server = await serveSite(SERVE, copy);
+  let offline = false;
+  // The page itself as serve.py sends it, so that the last check sees the
+  // host's change and not the browser's HTTP cache.
+  const host = await rewriting(server.url, (file) => {
+    if (offline) {
+      return { drop: true };
+    }
+    return file === '/sub/' ? null : { headers: { 'cache-control': 'max-age=600' } };
+  });
+  const url = `${host.url}sub/`;
   const page = await Engine.open({ language: 'ru-RU', dark: false, modules: MODULES });
+  const makeWorker = () => spawnSync(CMAKE, [`-DSITE=${site}`, `-DVERSION=${VERSION}`,
+    `-DTEMPLATE=${SW_TEMPLATE}`, '-P', MAKE_SW], { encoding: 'utf8' });
+  // Asks for an update and waits until its install has ended, either way.
+  const update = () => page.eval(() => navigator.serviceWorker.getRegistration()
+    .then((r) => r.update().catch(() => {}).then(() => new Promise((done) => {
+      const settled = () => (r.installing ? setTimeout(settled, 100) : done());
+      settled();
+    }))));
+  const served = (file) => page.eval((f) => fetch(f).then((r) => r.text()), file);
+  const calculates = async () => {
+    await page.eval(() => document.getElementById('Combo1').focus());
+    await page.key('Down');
+    const shown = await page.eval(boxes);
+    await page.key('Up');
+    return shown[0] === '2596';
+  };
   try {
     await check('served under /sub/, the page, its worker and its start stay there', async () => {
-      await load(page, `${server.url}sub/`);
+      await load(page, url);
       const found = await page.eval(() => Promise.all([
         [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value),
         navigator.serviceWorker.ready.then((r) => new URL(r.scope).pathname),
@@ -406,29 +483,78 @@ async function elsewhere(Engine) {
       return [same(found[0], DEFAULT_CASE) && found[1] === '/sub/' && found[2] === '/sub/' &&
         found[3].length === 0, found];
     });
-    await check('a changed file makes a new worker that serves it', async () => {
-      const controlled = () => page.eval(() => navigator.serviceWorker.ready
-        .then(() => !!navigator.serviceWorker.controller || (location.reload(), false)));
-      await until('the worker to control the page', controlled);
-      const first = await page.eval(() => caches.keys());
-      fs.appendFileSync(path.join(site, 'trafocalc.css'), '\n');
-      const made = spawnSync(CMAKE, [`-DSITE=${site}`, `-DVERSION=${VERSION}`,
-        `-DTEMPLATE=${SW_TEMPLATE}`, '-P', MAKE_SW], { encoding: 'utf8' });
+    await check("a changed file makes a new worker that serves it, past the HTTP cache; another app's cache stays",
+      async () => {
+        const controlled = () => page.eval(() => navigator.serviceWorker.ready
+          .then(() => !!navigator.serviceWorker.controller || (location.reload(), false)));
+        await until('the worker to control the page', controlled);
+        await page.eval(() => caches.open('another-app')
+          .then((cache) => cache.put('kept', new Response('kept'))));
+        const first = await page.eval(ownCaches);
+        fs.appendFileSync(path.join(site, 'trafocalc.css'), '\n');
+        const made = makeWorker();
+        if (made.status !== 0) {
+          return [false, made.stderr];
+        }
+        await update();
+        let now = first;
+        await until('the new worker\'s cache alone', async () => {
+          now = await page.eval(ownCaches);
+          return now.length === 1 && !same(now, first);
+        }).catch(() => {});
+        const css = (await served('trafocalc.css')).endsWith('\n\n');
+        const kept = await page.eval(() => caches.has('another-app'));
+        return [css && kept && now.length === 1 && !same(now, first), { first, now, css, kept }];
+      });
+    await check('a new sw.js ahead of its glue leaves the version before, whole, online and offline', async () => {
+      const glue = path.join(site, 'trafocalc-core.js');
+      const before = fs.readFileSync(glue);
+      fs.appendFileSync(glue, '\n// the next build\n');
+      const made = makeWorker();
+      fs.writeFileSync(glue, before);
       if (made.status !== 0) {
         return [false, made.stderr];
       }
-      await page.eval(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-      let now = first;
-      await until('the new worker\'s cache alone', async () => {
-        now = await page.eval(() => caches.keys());
-        return now.length === 1 && !same(now, first);
-      });
-      const served = await page.eval(() => fetch('trafocalc.css').then((r) => r.text())
-        .then((text) => text.endsWith('\n\n')));
-      return [served, { first, now, served }];
+      const first = await page.eval(ownCaches);
+      await update();
+      const found = { caches: same(await page.eval(ownCaches), first) };
+      await load(page, url);
+      found.online = await calculates() && (await served('trafocalc-core.js')).length === before.length;
+      offline = true;
+      await load(page, url);
+      found.offline = await calculates();
+      offline = false;
+      // The upload done: the next update takes it.
+      fs.appendFileSync(glue, '\n// the next build\n');
+      await update();
+      await until('the new glue', async () => (await served('trafocalc-core.js')).length > before.length)
+        .then(() => { found.completed = true; }, () => { found.completed = false; });
+      return [found.caches && found.online && found.offline && found.completed, found];
+    });
+    await check('another site later at the same address is shown by the second visit', async () => {
+      fs.rmSync(site, { recursive: true });
+      fs.mkdirSync(site);
+      fs.writeFileSync(path.join(site, 'index.html'),
+        '<!DOCTYPE html><html lang="ru"><title>Другой сайт</title><p>Другой сайт</p></html>');
+      const title = async () => {
+        await page.goto(url);
+        return page.eval(() => document.title);
+      };
+      const first = await title();
+      // The next visit, once the first has settled.
+      await until('the worker to go', () => page.eval(() => navigator.serviceWorker.getRegistration()
+        .then((r) => r === undefined)), 10).catch(() => {});
+      const second = await title();
+      let left = [];
+      await until('its caches to go', async () => {
+        left = await page.eval(ownCaches);
+        return left.length === 0;
+      }, 15).catch(() => {});
+      return [second === 'Другой сайт' && left.length === 0, { first, second, left }];
     });
   } finally {
     await page.quit();
+    host.stop();
     await server.stop();
     fs.rmSync(copy, { recursive: true, force: true });
   }
@@ -518,6 +644,261 @@ async function heldBack(page, upstream, meanwhile) {
   } finally {
     gate.stop();
   }
+}
+
+// With no script at all (here a policy that refuses every script, as a
+// browser with JavaScript off runs none), no list can be changed: the
+// default results never stand beside another pick.
+async function withoutScript(page, upstream) {
+  const gate = await rewriting(upstream, (file) => (file === '/' ? {
+    headers: { 'content-security-policy': "script-src 'none'" } } : null));
+  try {
+    await page.goto(gate.url);
+    await check('with no script, no pick can stand beside the default results', async () => {
+      await page.eval(() => document.getElementById('Combo1').focus());
+      await page.key('Down');
+      await page.click('Combo2').catch(() => {});
+      await page.key('Down');
+      const found = await page.eval(() => [[...document.querySelectorAll('#Form1 select')]
+        .filter((list) => !list.options[list.selectedIndex].defaultSelected).map((list) => list.id),
+      [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value)]);
+      return [found[0].length === 0 && same(found[1], DEFAULT_CASE), found];
+    });
+  } finally {
+    gate.stop();
+  }
+}
+
+// The page arriving in two pieces, the results a while after the lists, as
+// Firefox and WebKit may paint it, with the module refused: a pick made
+// before the results arrive leaves none of them standing.
+async function inPieces(page, upstream) {
+  const gate = await rewriting(upstream, (file) => {
+    if (file === '/') {
+      return { split: '<fieldset id="Frame2"' };
+    }
+    return file === '/trafocalc-core.js' ? { status: 403 } : null;
+  });
+  try {
+    await check('a pick made before the results arrive leaves none standing', async () => {
+      await page.start(gate.url);
+      await until('the lists, before the results', () => page.eval((to) => location.href === to &&
+        !!document.getElementById('Combo1') && !document.getElementById('Combo1').disabled &&
+        !document.getElementById('Text1'), gate.url));
+      await page.eval(() => document.getElementById('Combo1').focus());
+      await page.key('Down');
+      gate.release();
+      await until('the page whole', () => page.eval(() => document.readyState === 'complete'));
+      const found = [await messageShown(page), ...await page.eval(() => [
+        document.getElementById('Combo1').value, [1, 2, 3, 4, 5]
+          .map((n) => document.getElementById(`Text${n}`).value)])];
+      return [found[0] && found[1] === '230' && found[2].every((text) => text === ''), found];
+    });
+  } finally {
+    gate.stop();
+  }
+}
+
+// A pick, away and back: the page restored from the back/forward cache, as
+// WebKit restores it, with its boxes reset once the page's own listeners
+// have run (acted out in every engine), shows results for the lists it shows: worked out if
+// the module is ready, none if it is not.
+async function backForward(page, upstream, blocked) {
+  const gate = await rewriting(upstream, (file) => {
+    if (file === '/away.html') {
+      return { serve: { type: 'text/html; charset=utf-8',
+        text: '<!DOCTYPE html><html lang="ru"><title>Другая страница</title></html>' } };
+    }
+    return blocked && file === '/trafocalc-core.js' ? { status: 403 } : null;
+  });
+  const name = `back from another page, the results agree with the lists (${
+    blocked ? 'the module refused' : 'the module ready'})`;
+  // Each way by the page itself: no driver waits on a history move.
+  const reach = async (to) => {
+    await page.start(to);
+    await until(to, () => page.eval((at) => location.href === at && document.readyState === 'complete', to));
+  };
+  try {
+    await reach(gate.url);
+    await (blocked ? messageShown(page) : until('the page to be ready', () => page.eval(ready)));
+    await page.eval(() => {
+      window.trafocalcStayed = true;
+      // After the page's own listeners, as WebKit resets after the event.
+      window.addEventListener('pageshow', (event) => {
+        if (event.persisted) {
+          document.querySelectorAll('#Form1 input').forEach((box) => { box.value = box.defaultValue; });
+        }
+      });
+    });
+    await page.eval(() => document.getElementById('Combo1').focus());
+    await page.key('Down');
+    await reach(`${gate.url}away.html`);
+    await page.eval(() => history.back());
+    await until('the page back', () => page.eval((to) => location.href === to &&
+      document.readyState === 'complete', gate.url));
+    await sleep(300);
+    const found = await page.eval(() => [!!window.trafocalcStayed, document.getElementById('Combo1').value,
+      [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value)]);
+    if (!found[0]) {
+      console.log(`NOTE  ${engine}: ${name}: not run, the page was loaded again, not restored`);
+      return;
+    }
+    await check(name, () => {
+      const agree = found[1] === '220' ? same(found[2], DEFAULT_CASE)
+        : blocked ? found[2].every((text) => text === '') : found[2][0] === '2596';
+      return [agree, found];
+    });
+  } finally {
+    gate.stop();
+  }
+}
+
+// The message shows exactly when the calculation cannot run: when the
+// module's own files fail to arrive, parse, compile or start, and never
+// when another script fails. A pick then clears the results.
+async function messageExactly(page, upstream) {
+  const cases = [
+    { name: 'its glue refused', rule: (file) => (file === '/trafocalc-core.js' ? { status: 403 } : null) },
+    { name: 'its glue not parsing', rule: (file) => (file === '/trafocalc-core.js'
+      ? { body: () => 'export default (;' } : null) },
+    { name: 'its WebAssembly not compiling', rule: (file) => (file.endsWith('.wasm')
+      ? { body: () => 'not WebAssembly' } : null) },
+    { name: 'its start failing', rule: (file) => (file === '/'
+      ? { body: (html) => String(html).replace('id="Text3"', 'id="Text3-elsewhere"') } : null) },
+    { name: 'another script failing', calculates: true, rule: (file) => {
+      if (file === '/') {
+        return { body: (html) => String(html).replace('<script src="first-paint.js"></script>',
+          '$&<script src="https://elsewhere.invalid/x.js"></script><script src="missing.js"></script>' +
+          '<script src="throws.js"></script>') };
+      }
+      return file === '/throws.js'
+        ? { serve: { type: 'text/javascript', text: 'throw new Error("not the calculation")' } } : null;
+    } },
+  ];
+  for (const c of cases) {
+    const gate = await rewriting(upstream, c.rule);
+    try {
+      await page.goto(gate.url);
+      await check(`${c.name}: ${c.calculates ? 'no message, and it calculates' : 'the message, and a pick clears'}`,
+        async () => {
+          if (c.calculates) {
+            await until('the page to be ready', () => page.eval(ready)).catch(() => {});
+          }
+          const message = c.calculates
+            ? await page.eval(() => !document.getElementById('Unavailable').hidden)
+            : await messageShown(page);
+          await page.eval(() => document.getElementById('Combo1').focus());
+          await page.key('Down');
+          const shown = await page.eval(() => [...document.querySelectorAll('#Form1 input')]
+            .map((box) => box.value));
+          const ok = c.calculates ? !message && shown.includes('2596')
+            : message && shown.every((text) => text === '');
+          return [ok, { message, shown }];
+        });
+    } finally {
+      gate.stop();
+    }
+  }
+}
+
+// At a phone's width, with the module blocked: the message above the results,
+// on screen, describing each box, and said again on the first pick that
+// clears them.
+async function messageOnPhone(page, upstream, shot) {
+  const gate = await wasmGate(upstream, 'blocked');
+  try {
+    await page.goto(gate.url);
+    await page.viewport(360, 740);
+    await until('the message', () => page.eval(() => !document.getElementById('Unavailable').hidden), 10);
+    await check('at 360 px, the message shows above the results and describes each box', async () => {
+      const found = await page.eval(() => {
+        const message = document.getElementById('Unavailable').getBoundingClientRect();
+        return [message.top >= 0 && message.bottom <= innerHeight,
+          message.bottom <= document.getElementById('Frame2').getBoundingClientRect().top,
+          [...document.querySelectorAll('#Form1 input')].filter((box) => !(box
+            .getAttribute('aria-describedby') || '').split(' ').includes('Unavailable')).map((box) => box.id)];
+      });
+      return [found[0] && found[1] && found[2].length === 0, found];
+    });
+    await shot(page, 'blocked-phone');
+    await check('the message is said again on the first pick that clears the results', async () => {
+      await page.eval(() => {
+        window.trafocalcSaid = 0;
+        new MutationObserver(() => { window.trafocalcSaid++; })
+          .observe(document.getElementById('Unavailable'), { childList: true, subtree: true, characterData: true });
+      });
+      // Picks as the page sees them (WebKit's phone is a frame, which keys
+      // from the driver do not reach).
+      for (const index of [1, 2]) {
+        await page.eval((i) => {
+          const list = document.getElementById('Combo1');
+          list.selectedIndex = i;
+          list.dispatchEvent(new Event('change', { bubbles: true }));
+        }, index);
+        await sleep(400);
+      }
+      const found = await page.eval(() => [window.trafocalcSaid,
+        document.getElementById('Unavailable').textContent]);
+      return [found[0] > 0 && found[0] <= 2 && found[1].startsWith('Модуль расчёта'), found];
+    });
+  } finally {
+    gate.stop();
+    await page.viewport(900, 700);
+  }
+}
+
+// The layout refits whenever a caption's size changes, not only the font's:
+// after each of these no caption is cut and the fullest fills its room.
+async function refits(page, url) {
+  const fits = async () => {
+    const found = await page.eval(fullest, CAPTIONS, '');
+    found.cut = await page.eval(captionsCut, CAPTIONS);
+    return [Math.abs(found.fill - 1) < 0.02 && found.cut.length === 0, found];
+  };
+  await load(page, url);
+  await page.viewport(412, 915);
+  await until('the page ready', () => page.eval(ready));
+  await check('a phone turned from 412 × 915 to 915 × 412 refits', async () => {
+    await page.turn(915, 412);
+    await sleep(300);
+    return fits();
+  });
+  await check('the text spacing of WCAG 1.4.12, added after load, refits', async () => {
+    await page.eval(() => document.styleSheets[0].insertRule('#Form1, #Form1 * { line-height: 1.5 !important; ' +
+      'letter-spacing: 0.12em !important; word-spacing: 0.16em !important; }',
+    document.styleSheets[0].cssRules.length));
+    await sleep(300);
+    const found = await fits();
+    await page.eval(() => document.styleSheets[0].deleteRule(document.styleSheets[0].cssRules.length - 1));
+    return found;
+  });
+  await check("a caption's text made longer after load refits", async () => {
+    await page.eval(() => { document.getElementById('Label11').textContent += ' и ещё длиннее'; });
+    await sleep(300);
+    return fits();
+  });
+  await page.viewport(900, 700);
+}
+
+// A touch screen turned sideways: the wide layout, with no control under
+// 16 px, below which a phone's browser zooms in on a tap, and every caption
+// whole.
+async function touchScreen(page, url, shot) {
+  await page.touch(true);
+  await page.viewport(915, 412);
+  await load(page, url);
+  await check('on a touch screen at 915 × 412, every list and box at 16 px or more, every caption whole',
+    async () => {
+      const found = await page.eval(() => [matchMedia('(pointer: coarse)').matches,
+        [...document.querySelectorAll('#Form1 select, #Form1 input')]
+          .filter((control) => parseFloat(getComputedStyle(control).fontSize) < 16).map((c) => c.id),
+        getComputedStyle(document.getElementById('Frame1')).display]);
+      found.push(await page.eval(captionsCut, CAPTIONS));
+      return [found[0] && found[1].length === 0 && found[2] !== 'grid' && found[3].length === 0, found];
+    });
+  await shot(page, 'touch-915x412');
+  await page.touch(false);
+  await page.viewport(900, 700);
 }
 
 async function axe(page, width) {
@@ -669,6 +1050,16 @@ async function main() {
       await page.viewport(900, 700);
       await beforeTheModule(page, server.url, 'ru', ',', shot);
       await withoutWebAssembly(page, server.url, shot);
+      await withoutScript(page, server.url);
+      await inPieces(page, server.url);
+      await backForward(page, server.url, false);
+      await backForward(page, server.url, true);
+      await messageExactly(page, server.url);
+      await messageOnPhone(page, server.url, shot);
+      await refits(page, server.url);
+      if (page.touch) {
+        await touchScreen(page, server.url, shot);
+      }
       await load(page, server.url);
       await check('offline, the page reloads and recalculates', async () => {
         await until('the service worker to control the page', () => page.eval(() => navigator.serviceWorker

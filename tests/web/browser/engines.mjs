@@ -7,7 +7,8 @@
 // through WebDriver BiDi with puppeteer-core (from MODULES/node_modules, which
 // only Firefox needs). TRAFOCALC_MINIBROWSER names WebKitGTK's MiniBrowser.
 // Each page has goto, start (no wait for the load), eval, key, click, pick,
-// viewport, screenshot, errors and quit.
+// viewport, turn (the viewport resized with the page kept, as a phone turned),
+// screenshot, errors and quit.
 import { spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
@@ -166,6 +167,16 @@ export class ChromiumPage extends WebDriverPage {
       params: { width, height, deviceScaleFactor: 1, mobile: width < 500 } });
   }
 
+  turn(width, height) {
+    return this.viewport(width, height);
+  }
+
+  // A touch screen as the primary pointer, or none.
+  touch(enabled) {
+    return this.call('POST', '/goog/cdp/execute', { cmd: 'Emulation.setTouchEmulationEnabled',
+      params: { enabled, maxTouchPoints: enabled ? 5 : 1 } });
+  }
+
   async errors() {
     const entries = await this.call('POST', '/se/log', { type: 'browser' });
     return entries.filter((entry) => entry.level === 'SEVERE').map((entry) => entry.message);
@@ -243,7 +254,24 @@ export class WebKitPage extends WebDriverPage {
     const frame = await this.call('POST', '/element', { using: 'css selector', value: 'iframe' });
     await this.call('POST', '/frame', { id: frame });
     this.framed = { url, frame, width, height };
-    await until('the page in its frame', () => this.eval(ready));
+    await until('the page in its frame', () => this.eval(() => document.readyState === 'complete'));
+  }
+
+  // A page in its frame is turned by resizing the frame, not loaded again.
+  async turn(width, height) {
+    if (!this.framed) {
+      await this.viewport(width, height);
+      return;
+    }
+    await this.call('POST', '/window/rect', { width: width + 200, height: height + 200 });
+    await this.call('POST', '/frame', { id: null });
+    await this.eval((w, h) => {
+      const frame = document.querySelector('iframe');
+      frame.width = w;
+      frame.height = h;
+    }, width, height);
+    await this.call('POST', '/frame', { id: this.framed.frame });
+    Object.assign(this.framed, { width, height });
   }
 
   // Of the frame: the blank page's viewport cut to the frame's size.
@@ -287,12 +315,17 @@ export class FirefoxPage {
     page.on('pageerror', (error) => this.logged.push(String(error)));
   }
 
-  goto(url) {
-    return this.page.goto(url);
+  // As the WebDriver engines do it: puppeteer's own wait for a navigation
+  // can miss its end after a move through the history.
+  async goto(url) {
+    await this.eval(() => { window.trafocalcLeaving = true; }).catch(() => {});
+    await this.start(url);
+    await until(`${url} to load`, () => this.eval(
+      () => !window.trafocalcLeaving && document.readyState === 'complete'));
   }
 
   start(url) {
-    return this.eval((to) => { location.href = to; }, url);
+    return this.eval((to) => { location.href = to; }, url).catch(() => {});
   }
 
   eval(fn, ...args) {
@@ -333,6 +366,10 @@ export class FirefoxPage {
         throw error;
       }
     });
+  }
+
+  turn(width, height) {
+    return this.viewport(width, height);
   }
 
   screenshot(file) {
