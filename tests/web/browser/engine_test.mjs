@@ -26,9 +26,10 @@
 // part-way refused, and another site at the address shown. Saves
 // screenshots at desktop width and at 360 × 740 and 412 × 915 in light and
 // dark, of the page with its module blocked (also at 360 px) or no
-// WebAssembly allowed, and on a touch screen. Firefox, driven here, never
-// restores a page from its back/forward cache: that check says so and is
-// not run there.
+// WebAssembly allowed, and on a touch screen. Where Firefox loads a page
+// again rather than restore it from its back/forward cache (as it did when
+// driven through puppeteer's own navigation), that check says so and is not
+// run there; Chromium and WebKit must restore it.
 // Exceptions, where an engine cannot act it out: headless Firefox never
 // gives the page the system's focus, so its focus ring is not checked; Tab
 // past the last box leaves the page for each engine's own window, which none
@@ -720,7 +721,10 @@ async function backForward(page, upstream, blocked) {
   };
   try {
     await reach(gate.url);
-    await (blocked ? messageShown(page) : until('the page to be ready', () => page.eval(ready)));
+    // A worker that takes the page over while it is cached would evict it.
+    await (blocked ? messageShown(page) : until('the page to be ready and its worker in control',
+      () => page.eval(() => performance.getEntriesByName('trafocalc-ready').length > 0 &&
+        !!navigator.serviceWorker.controller)));
     await page.eval(() => {
       window.trafocalcStayed = true;
       // After the page's own listeners, as WebKit resets after the event.
@@ -739,14 +743,14 @@ async function backForward(page, upstream, blocked) {
     await sleep(300);
     const found = await page.eval(() => [!!window.trafocalcStayed, document.getElementById('Combo1').value,
       [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value)]);
-    if (!found[0]) {
-      console.log(`NOTE  ${engine}: ${name}: not run, the page was loaded again, not restored`);
+    if (!found[0] && engine === 'firefox') {
+      console.log(`NOTE  ${engine}: ${name}: not run, Firefox loaded the page again`);
       return;
     }
     await check(name, () => {
       const agree = found[1] === '220' ? same(found[2], DEFAULT_CASE)
         : blocked ? found[2].every((text) => text === '') : found[2][0] === '2596';
-      return [agree, found];
+      return [found[0] && agree, found];
     });
   } finally {
     gate.stop();
@@ -767,9 +771,10 @@ async function messageExactly(page, upstream) {
       ? { body: (html) => String(html).replace('id="Text3"', 'id="Text3-elsewhere"') } : null) },
     { name: 'another script failing', calculates: true, rule: (file) => {
       if (file === '/') {
-        return { body: (html) => String(html).replace('<script src="first-paint.js"></script>',
-          '$&<script src="https://elsewhere.invalid/x.js"></script><script src="missing.js"></script>' +
-          '<script src="throws.js"></script>') };
+        // Where an extension adds its own: after the page's last element.
+        return { body: (html) => String(html).replace('</body>',
+          '<script src="https://elsewhere.invalid/x.js"></script><script src="missing.js"></script>' +
+          '<script src="throws.js"></script>$&') };
       }
       return file === '/throws.js'
         ? { serve: { type: 'text/javascript', text: 'throw new Error("not the calculation")' } } : null;
@@ -855,8 +860,12 @@ async function refits(page, url) {
     found.cut = await page.eval(captionsCut, CAPTIONS);
     return [Math.abs(found.fill - 1) < 0.02 && found.cut.length === 0, found];
   };
+  // Loaded at the phone's size (WebKit's phone, a frame, loads it there).
   await load(page, url);
   await page.viewport(412, 915);
+  if (!page.framed) {
+    await load(page, url);
+  }
   await until('the page ready', () => page.eval(ready));
   await check('a phone turned from 412 × 915 to 915 × 412 refits', async () => {
     await page.turn(915, 412);
