@@ -9,13 +9,15 @@
 #                           serve it at http://127.0.0.1:PORT/ (8080) until interrupted
 #   ./trafocalc.sh windows  install what is missing, cross-build the Windows program
 #                           and its zip
+#   ./trafocalc.sh release  install what is missing, build all three editions and
+#                           put what users download in build/release, with SHA256SUMS
 # Safe to run again: installs only what is missing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-}
 case "$mode" in
-run | test | package | windows) ;;
+run | test | package | windows | release) ;;
 web)
     port=${2:-8080}
     [[ $port =~ ^[0-9]+$ ]] && [ "$port" -le 65535 ] || {
@@ -24,7 +26,7 @@ web)
     }
     ;;
 *)
-    echo "usage: $0 run|test|package|windows|web [PORT]" >&2
+    echo "usage: $0 run|test|package|windows|release|web [PORT]" >&2
     exit 2
     ;;
 esac
@@ -51,6 +53,10 @@ case "$mode" in
 package) packages=("${build_packages[@]}" "${package_packages[@]}") ;;
 web) packages=("${web_packages[@]}") ;;
 windows) packages=("${windows_packages[@]}") ;;
+release)
+    packages=("${build_packages[@]}" "${package_packages[@]}" "${web_packages[@]}"
+        "${windows_packages[@]}")
+    ;;
 test)
     packages=("${build_packages[@]}" "${test_packages[@]}")
     # npm for the browser tests' pinned tools, unless a Node.js that brings
@@ -85,6 +91,23 @@ if [ "$mode" = windows ]; then
     cmake --build --preset windows -j "$jobs"
     echo "The program: build/windows/win32/trafocalc.exe"
     echo "For users:   $(ls build/windows/trafocalc-*-windows-x64.zip)"
+    exit 0
+fi
+if [ "$mode" = release ]; then
+    # Each artefact is reproducible: the same commit gives the same sums.
+    for preset in default web windows; do
+        cmake --preset "$preset"
+        cmake --build --preset "$preset" -j "$jobs"
+    done
+    cpack -G DEB --config build/default/CPackConfig.cmake -B build/default/package
+    release=build/release
+    rm -rf "$release"
+    mkdir -p "$release"
+    cp build/windows/win32/trafocalc.exe build/windows/trafocalc-*-windows-x64.zip \
+        build/default/package/trafocalc_*_amd64.deb build/web/trafocalc-*-site.tar.gz "$release/"
+    (cd "$release" && sha256sum -- *.* >SHA256SUMS)
+    echo "The release, and its sums: $release"
+    cat "$release/SHA256SUMS"
     exit 0
 fi
 if [ "$mode" != test ]; then

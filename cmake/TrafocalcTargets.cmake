@@ -79,7 +79,7 @@ function(trafocalc_add_test)
             -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
     endif()
     # A cross build without its runner (Wine) builds the test and reports it
-    # skipped (trafocalc_skip_test, in tests/).
+    # skipped (trafocalc_skip_test, in TrafocalcTestTools.cmake).
     if(TRAFOCALC_TEST_RUNNER_MISSING)
         trafocalc_skip_test(${ARG_NAME} "${TRAFOCALC_TEST_RUNNER_MISSING}")
         return()

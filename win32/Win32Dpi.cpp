@@ -14,7 +14,7 @@ using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+using GetDpiForMonitorFn = Win32Dpi::MonitorDpiFunction;
 
 template <typename Function> Function Lookup(HMODULE module, const char* name) {
     // GetProcAddress returns a generic function pointer; the types above are
@@ -52,7 +52,7 @@ NewerFunctions LookUpAll() {
 // shcore.dll is loaded then, not at every start, and from System32 alone
 // (never the program's folder). Windows 7 has no shcore.dll, nor always the
 // flag: then none.
-GetDpiForMonitorFn MonitorDpiFunction() {
+GetDpiForMonitorFn ShcoreMonitorDpi() {
     static const GetDpiForMonitorFn found = Lookup<GetDpiForMonitorFn>(
         LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "GetDpiForMonitor");
     return found;
@@ -60,6 +60,7 @@ GetDpiForMonitorFn MonitorDpiFunction() {
 
 Win32Dpi::Functions used = Win32Dpi::Functions::AsFound;
 Win32Dpi::NonClientScalingFunction nonClientScalingReplacement = nullptr;
+Win32Dpi::MonitorDpiFunction monitorDpiReplacement = nullptr;
 
 const NewerFunctions& Newer() {
     static const NewerFunctions found = LookUpAll();
@@ -81,6 +82,10 @@ void Win32Dpi::ReplaceNonClientScaling(NonClientScalingFunction function) {
     nonClientScalingReplacement = function;
 }
 
+void Win32Dpi::ReplaceMonitorDpi(MonitorDpiFunction function) {
+    monitorDpiReplacement = function;
+}
+
 UINT Win32Dpi::System() {
     const HDC screen = GetDC(nullptr);
     const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
@@ -100,7 +105,9 @@ UINT Win32Dpi::ForWindow(HWND hwnd) {
     UINT x = 0, y = 0;
     constexpr int EffectiveDpi = 0; // MDT_EFFECTIVE_DPI
     const GetDpiForMonitorFn getDpiForMonitor =
-        used == Functions::Windows7 ? nullptr : MonitorDpiFunction();
+        used == Functions::Windows7
+            ? nullptr
+            : (monitorDpiReplacement ? monitorDpiReplacement : ShcoreMonitorDpi());
     if (getDpiForMonitor &&
         SUCCEEDED(getDpiForMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), EffectiveDpi,
                                    &x, &y)) &&

@@ -53,6 +53,10 @@ public:
     // functions in use have it.
     using NonClientScalingFunction = BOOL(WINAPI*)(HWND);
     static void ReplaceNonClientScaling(NonClientScalingFunction function);
+    // For tests: called instead of shcore's GetDpiForMonitor (a monitor whose
+    // angular and raw DPI differ from its effective one); nullptr for shcore's.
+    using MonitorDpiFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static void ReplaceMonitorDpi(MonitorDpiFunction function);
 };
 
 } // namespace trafocalc

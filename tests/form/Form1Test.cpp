@@ -425,22 +425,29 @@ TEST(Form1Layout, OnlyLabelsBelongAndCaptionsNameLists) {
 
 // The one rule all front ends lay the window out by, with a stand-in for a
 // toolkit's measure: every caption as wide as `perByte` pixels a byte of its
-// UTF-8, `height` high, and a frame's `allowance` beside its caption.
+// UTF-8, `height` high (only `tallOnly`'s, if named; the others none), and a
+// frame's `allowance` beside its caption.
 struct FitCase {
     const char* name;
     double floor, perByte, height, allowance;
     double expected;
+    const char* tallOnly = nullptr;
+
+    double Height(const ControlLayout& control) const {
+        return tallOnly == nullptr || std::strcmp(control.name, tallOnly) == 0 ? height : 0;
+    }
 };
 
 class FitTest : public testing::TestWithParam<FitCase> {};
 
 TEST_P(FitTest, SmallestScaleAtWhichEveryCaptionFits) {
     const FitCase& c = GetParam();
-    const double pixelsPerTwip = Form1Layout::FitPixelsPerTwip(c.floor, [&c](const ControlLayout&
-                                                                                 control) {
-        const double width = c.perByte * static_cast<double>(std::strlen(control.caption));
-        return PixelSize{width + (control.kind == ControlKind::Frame ? c.allowance : 0), c.height};
-    });
+    const double pixelsPerTwip =
+        Form1Layout::FitPixelsPerTwip(c.floor, [&c](const ControlLayout& control) {
+            const double width = c.perByte * static_cast<double>(std::strlen(control.caption));
+            return PixelSize{width + (control.kind == ControlKind::Frame ? c.allowance : 0),
+                             c.Height(control)};
+        });
     EXPECT_DOUBLE_EQ(pixelsPerTwip, c.expected);
     // Every caption then fits, and one of them, or the floor, just fits.
     bool tight = pixelsPerTwip == c.floor;
@@ -452,9 +459,9 @@ TEST_P(FitTest, SmallestScaleAtWhichEveryCaptionFits) {
         const double width = c.perByte * static_cast<double>(std::strlen(control.caption)) +
                              (control.kind == ControlKind::Frame ? c.allowance : 0);
         EXPECT_GE(r.width + 0.5, width) << control.name;
-        EXPECT_GE(r.height + 0.5, c.height) << control.name;
+        EXPECT_GE(r.height + 0.5, c.Height(control)) << control.name;
         tight = tight || width == control.width * pixelsPerTwip ||
-                c.height == control.height * pixelsPerTwip;
+                c.Height(control) == control.height * pixelsPerTwip;
     }
     EXPECT_TRUE(tight);
 }
@@ -467,7 +474,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"FloorOfAHighDpi", 144.0 / 1440, 2, 13, 8, 144.0 / 1440},
                     FitCase{"WidestCaptionForItsRoom", 1.0 / 15, 4, 13, 8, 4 * 33.0 / 1575},
                     FitCase{"TallFont", 1.0 / 15, 1, 40, 0, 40.0 / 255},
-                    FitCase{"FrameAllowance", 1.0 / 15, 1, 8, 400, (34 + 400.0) / 4455}),
+                    FitCase{"FrameAllowance", 1.0 / 15, 1, 8, 400, (34 + 400.0) / 4455},
+                    // Label11's 1575 × 255 twips: its height decides, not its width.
+                    FitCase{"TallCaptionInAWideShortRectangle", 1.0 / 15, 0, 40, 0, 40.0 / 255,
+                            "Label11"}),
     [](const testing::TestParamInfo<FitCase>& row) { return std::string(row.param.name); });
 
 // A control's pixels from the client area's corner include its frame's

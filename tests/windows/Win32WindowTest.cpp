@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -693,6 +694,51 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Scheme{"HighContrastBlack", RGB(0, 0, 0), RGB(255, 255, 255)},
                     Scheme{"HighContrastWhite", RGB(255, 255, 255), RGB(0, 0, 0)}),
     [](const testing::TestParamInfo<Scheme>& row) { return std::string(row.param.name); });
+
+// Every window WM_SYSCOLORCHANGE reaches on this thread.
+std::set<HWND>* colourChangesSeen = nullptr;
+
+LRESULT CALLBACK SeeColourChange(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_SYSCOLORCHANGE && colourChangesSeen) {
+        colourChangesSeen->insert(sent->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A new colour scheme reaches every control: common controls keep colours of
+// their own and learn of one only from their parent.
+TEST(Win32Window, PassesAColourSchemeChangeToEveryControl) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    std::set<HWND> seen;
+    colourChangesSeen = &seen;
+    const HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROC, SeeColourChange, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    SendMessageW(window.Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    UnhookWindowsHookEx(hook);
+    colourChangesSeen = nullptr;
+    const auto controls = Form1Layout::Controls();
+    for (std::size_t row = 0; row < controls.size(); ++row) {
+        const HWND control = GetDlgItem(window.Handle(), Win32Window::FirstControlId + int(row));
+        EXPECT_TRUE(seen.count(control)) << controls[row].name << " was not told";
+    }
+}
+
+// Windows 8.1 draws a window at its monitor's effective DPI, the one the
+// user's scale sets: never the angular or raw DPI the screen reports.
+TEST(Win32Dpi, Windows81TakesTheMonitorsEffectiveDpi) {
+    Win32Dpi::Use(Win32Dpi::Functions::Windows81);
+    Win32Dpi::ReplaceMonitorDpi([](HMONITOR, int type, UINT* x, UINT* y) -> HRESULT {
+        constexpr UINT effective = 144, angular = 110, raw = 93;
+        *x = *y = type == 0 ? effective : type == 1 ? angular : raw;
+        return S_OK;
+    });
+    EXPECT_EQ(Win32Dpi::ForWindow(GetDesktopWindow()), 144u);
+    Win32Dpi::ReplaceMonitorDpi(nullptr);
+    Win32Dpi::Use(Win32Dpi::Functions::AsFound);
+}
 
 // DLLs that Windows' components load by name once the program runs come
 // from System32, never from a copy planted beside the program.

@@ -608,10 +608,19 @@ async function beforeTheModule(page, upstream, language, separator, shot) {
     gate.stop();
   }
 
-  const held = await heldBack(page, upstream, () => page.eval(shownTexts));
+  // Each option node marked before the module: the same nodes after it,
+  // so that an open list, or a screen reader's place in it, is kept.
+  const held = await heldBack(page, upstream, async () => {
+    await page.eval(() => document.querySelectorAll('#Form1 option')
+      .forEach((option) => { option.trafocalcKept = true; }));
+    return page.eval(shownTexts);
+  });
   const after = await page.eval(shownTexts);
-  await check('before its module the page shows the default case; the module changes no text', async () =>
-    [same(held, after) && same(after.boxes, expected), { before: held.boxes, after: after.boxes,
+  const replaced = await page.eval(() => [...document.querySelectorAll('#Form1 option')]
+    .filter((option) => !option.trafocalcKept).length);
+  await check('before its module the page shows the default case; the module changes no text and no option',
+    async () => [same(held, after) && same(after.boxes, expected) && replaced === 0, {
+      before: held.boxes, after: after.boxes, replaced,
       lists: held.lists.map((list, i) => same(list, after.lists[i])) }]);
 
   const meanwhile = await heldBack(page, upstream, async () => {
@@ -872,15 +881,23 @@ async function refits(page, url) {
     await sleep(300);
     return fits();
   });
-  await check('the text spacing of WCAG 1.4.12, added after load, refits', async () => {
-    await page.eval(() => document.styleSheets[0].insertRule('#Form1, #Form1 * { line-height: 1.5 !important; ' +
-      'letter-spacing: 0.12em !important; word-spacing: 0.16em !important; }',
-    document.styleSheets[0].cssRules.length));
+  // A rule added to the page's style sheet (as a user's style adds one,
+  // which the CSP allows), the fit checked, and the rule taken out again.
+  const styled = async (rule) => {
+    await page.eval((text) => document.styleSheets[0].insertRule(text,
+      document.styleSheets[0].cssRules.length), rule);
     await sleep(300);
     const found = await fits();
     await page.eval(() => document.styleSheets[0].deleteRule(document.styleSheets[0].cssRules.length - 1));
     return found;
-  });
+  };
+  await check('the text spacing of WCAG 1.4.12, added after load, refits', () => styled(
+    '#Form1, #Form1 * { line-height: 1.5 !important; letter-spacing: 0.12em !important; ' +
+    'word-spacing: 0.16em !important; }'));
+  // Lines three times the font: the line, not the width, decides the scale,
+  // and the line is the style's, not the text's box.
+  await check('captions whose line decides the scale fit by their line', () => styled(
+    '#Form1 * { line-height: 3 !important; }'));
   await check("a caption's text made longer after load refits", async () => {
     await page.eval(() => { document.getElementById('Label11').textContent += ' и ещё длиннее'; });
     await sleep(300);
@@ -1059,16 +1076,6 @@ async function main() {
       await page.viewport(900, 700);
       await beforeTheModule(page, server.url, 'ru', ',', shot);
       await withoutWebAssembly(page, server.url, shot);
-      await withoutScript(page, server.url);
-      await inPieces(page, server.url);
-      await backForward(page, server.url, false);
-      await backForward(page, server.url, true);
-      await messageExactly(page, server.url);
-      await messageOnPhone(page, server.url, shot);
-      await refits(page, server.url);
-      if (page.touch) {
-        await touchScreen(page, server.url, shot);
-      }
       await load(page, server.url);
       await check('offline, the page reloads and recalculates', async () => {
         await until('the service worker to control the page', () => page.eval(() => navigator.serviceWorker
@@ -1085,8 +1092,28 @@ async function main() {
       await page.quit();
     }
 
-    // English: the other separator. Dark: how the page looks.
+    // Every state a browser can leave the page in, and what can change its
+    // captions, in a profile of their own.
     server = await serve();
+    page = await Engine.open({ language: 'ru-RU', dark: false, modules: MODULES });
+    try {
+      await page.viewport(900, 700);
+      await withoutScript(page, server.url);
+      await inPieces(page, server.url);
+      await backForward(page, server.url, false);
+      await backForward(page, server.url, true);
+      await messageExactly(page, server.url);
+      await messageOnPhone(page, server.url, shot);
+      await refits(page, server.url);
+      if (page.touch) {
+        await touchScreen(page, server.url, shot);
+      }
+    } finally {
+      await page.quit();
+    }
+
+    // English: the other separator. Dark: how the page looks.
+
     page = await Engine.open({ language: 'en-US', dark: false, modules: MODULES });
     try {
       await check('the default case, with a point, in English', async () => {
