@@ -41,7 +41,7 @@ web_packages=(cmake ninja-build emscripten node-acorn python3)
 # no Qt. Its tests add Wine.
 windows_packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix zip)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xauth libx11-dev libxdamage-dev imagemagick
+    xvfb xauth x11-utils libx11-dev libxdamage-dev imagemagick
     desktop-file-utils appstream appstream-compose binutils-mingw-w64-x86-64 dpkg-dev file
     lintian devscripts man-db reuse git
     weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi orca locales
