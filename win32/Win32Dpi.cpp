@@ -14,7 +14,6 @@ using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-using GetDpiForMonitorFn = Win32Dpi::MonitorDpiFunction;
 
 template <typename Function> Function Lookup(HMODULE module, const char* name) {
     // GetProcAddress returns a generic function pointer; the types above are
@@ -52,8 +51,8 @@ NewerFunctions LookUpAll() {
 // shcore.dll is loaded then, not at every start, and from System32 alone
 // (never the program's folder). Windows 7 has no shcore.dll, nor always the
 // flag: then none.
-GetDpiForMonitorFn ShcoreMonitorDpi() {
-    static const GetDpiForMonitorFn found = Lookup<GetDpiForMonitorFn>(
+Win32Dpi::MonitorDpiFunction ShcoreMonitorDpi() {
+    static const Win32Dpi::MonitorDpiFunction found = Lookup<Win32Dpi::MonitorDpiFunction>(
         LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "GetDpiForMonitor");
     return found;
 }
@@ -104,7 +103,7 @@ UINT Win32Dpi::ForWindow(HWND hwnd) {
     }
     UINT x = 0, y = 0;
     constexpr int EffectiveDpi = 0; // MDT_EFFECTIVE_DPI
-    const GetDpiForMonitorFn getDpiForMonitor =
+    const Win32Dpi::MonitorDpiFunction getDpiForMonitor =
         used == Functions::Windows7
             ? nullptr
             : (monitorDpiReplacement ? monitorDpiReplacement : ShcoreMonitorDpi());

@@ -781,8 +781,9 @@ async function messageExactly(page, upstream) {
     { name: 'another script failing', calculates: true, rule: (file) => {
       if (file === '/') {
         // Where an extension adds its own: after the page's last element.
+        // One from another origin (another port here) is refused by the CSP.
         return { body: (html) => String(html).replace('</body>',
-          '<script src="https://elsewhere.invalid/x.js"></script><script src="missing.js"></script>' +
+          '<script src="http://127.0.0.1:9/x.js"></script><script src="missing.js"></script>' +
           '<script src="throws.js"></script>$&') };
       }
       return file === '/throws.js'
