@@ -123,11 +123,14 @@ std::string Control(const ControlLayout& c, const DefaultCase& loaded) {
         return '<' + tag + id + forList + centred + '>' + Escaped(c.caption) + "</" + tag + '>';
     }
     case ControlKind::List:
-        // Combo1 has the focus when the page opens, as in the window. No
-        // browser restores a pick on reload beside the prewritten results,
-        // and with no script none can be made: first-paint.js enables each
-        // list as it is parsed.
-        return std::string("<select") + id + (c.number == 1 ? " autofocus" : "") + Description(c) +
+        // Combo1 has the focus when the page opens, as in the window, given
+        // by the script that enables it (a disabled list takes none), and
+        // only where the user has not put it elsewhere meanwhile: WebKit's
+        // own autofocus would take it even then. No browser restores a pick
+        // on reload beside the prewritten results, and with no script none
+        // can be made: first-paint.js enables each list as it is parsed.
+        return std::string("<select") + id + (c.number == 1 ? " data-autofocus" : "") +
+               Description(c) +
                " autocomplete=\"off\" disabled" + loaded.Decimal(c) + '>' +
                Options(loaded.shown, c.number) + "</select>" + Unit(c);
     case ControlKind::ResultBox:

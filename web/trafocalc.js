@@ -12,12 +12,27 @@ const lists = [1, 2, 3, 4, 5].map((n) => document.getElementById(`Combo${n}`));
 let trafocalc;
 try {
   const started = await createTrafocalc({
-    decimalSeparator: document.documentElement.dataset.decimalSeparator || '.',
+    // The page's own comma where first-paint.js did not choose one: the
+    // items shown then keep it.
+    decimalSeparator: document.documentElement.dataset.decimalSeparator || ',',
   });
   // Form_Load keeps the page's items as they are and selects the defaults;
   // a pick made while the WebAssembly loaded is then applied, not lost.
   const picked = lists.map((list) => list.selectedIndex);
   started._trafocalc_load();
+  // The lists come disabled, so that with no script no pick can be made;
+  // first-paint.js enables them as they are parsed. Should it not have run
+  // (missing mid-deploy, or failed in an old engine), they are enabled here,
+  // with the autofocus it would have given, unless the user chose a place.
+  lists.forEach((list) => {
+    if (list.disabled) {
+      list.disabled = false;
+      const focused = document.activeElement;
+      if (list.hasAttribute('data-autofocus') && (!focused || focused === document.body)) {
+        list.focus();
+      }
+    }
+  });
   lists.forEach((list, i) => {
     if (picked[i] >= 0 && picked[i] !== list.selectedIndex) {
       list.selectedIndex = picked[i];

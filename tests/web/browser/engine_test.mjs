@@ -23,7 +23,14 @@
 // (Chromium); the page reloading and calculating offline; the site under a
 // sub-path, from a host that caches for ten minutes: a rebuilt site whose
 // new worker serves the new file, another app's cache kept, an upload
-// part-way refused, and another site at the address shown. Saves
+// part-way refused, and another site at the address shown online at once
+// but given up offline only a day later; a table of a host's passing faults
+// (sw.js missing, another site's page or a server's error for one visit, a
+// release of the worker alone with a file dropped, a file lost from the
+// copy, index.html redirected, every path moved, first-paint.js missing,
+// another copy of the page at another path), each ending offline; a host
+// that adds a script to the page; the focus the user chose before the lists
+// were enabled; and the message as it is described and said. Saves
 // screenshots at desktop width and at 360 × 740 and 412 × 915 in light and
 // dark, of the page with its module blocked (also at 360 px) or no
 // WebAssembly allowed, and on a touch screen. Where Firefox loads a page
@@ -96,8 +103,10 @@ async function wasmGate(upstream, mode) {
   return { ...gate, asked: () => asked };
 }
 
-// The site through a proxy whose `rule(file)` may change an answer: `status`
-// answers with that alone; `body(bytes)` gives the body to send instead;
+// The site through a proxy whose `rule(file, url)` may change an answer:
+// `status` answers with that alone; `redirect` with { status, to } (an
+// address, or a function of the request's address); `body(bytes)` gives the
+// body to send instead;
 // `headers` are added; `hold` holds the answer back until `release()` is
 // called; `split` sends the body in two at the first place the text occurs,
 // and the rest once `release()` is called; `serve` answers
@@ -109,12 +118,17 @@ async function rewriting(upstream, rule) {
   const released = new Promise((done) => { release = done; });
   const proxy = http.createServer(async (request, response) => {
     const file = request.url.split('?')[0];
-    const change = rule(file) ?? {};
+    const change = rule(file, request.url) ?? {};
     if (change.hold) {
       await released;
     }
     if (change.drop) {
       request.socket.destroy();
+      return;
+    }
+    if (change.redirect) {
+      const { status, to } = change.redirect;
+      response.writeHead(status, { location: typeof to === 'function' ? to(request.url) : to }).end();
       return;
     }
     if (change.status) {
@@ -444,33 +458,15 @@ async function elsewhere(Engine) {
   const site = path.join(copy, 'sub');
   fs.cpSync(SITE, site, { recursive: true });
   const server = await serveSite(SERVE, copy);
-  let offline = false;
   // The page itself as serve.py sends it, so that the last check sees the
   // host's change and not the browser's HTTP cache.
-  const host = await rewriting(server.url, (file) => {
-    if (offline) {
-      return { drop: true };
-    }
-    return file === '/sub/' ? null : { headers: { 'cache-control': 'max-age=600' } };
-  });
+  const host = await faultyHost(server.url);
+  host.fault = (file) => (file === '/sub/' ? null : { headers: { 'cache-control': 'max-age=600' } });
   const url = `${host.url}sub/`;
   const page = await Engine.open({ language: 'ru-RU', dark: false, modules: MODULES });
   const makeWorker = () => spawnSync(CMAKE, [`-DSITE=${site}`, `-DVERSION=${VERSION}`,
     `-DTEMPLATE=${SW_TEMPLATE}`, '-P', MAKE_SW], { encoding: 'utf8' });
-  // Asks for an update and waits until its install has ended, either way.
-  const update = () => page.eval(() => navigator.serviceWorker.getRegistration()
-    .then((r) => r.update().catch(() => {}).then(() => new Promise((done) => {
-      const settled = () => (r.installing ? setTimeout(settled, 100) : done());
-      settled();
-    }))));
   const served = (file) => page.eval((f) => fetch(f).then((r) => r.text()), file);
-  const calculates = async () => {
-    await page.eval(() => document.getElementById('Combo1').focus());
-    await page.key('Down');
-    const shown = await page.eval(boxes);
-    await page.key('Up');
-    return shown[0] === '2596';
-  };
   try {
     await check('served under /sub/, the page, its worker and its start stay there', async () => {
       await load(page, url);
@@ -486,9 +482,7 @@ async function elsewhere(Engine) {
     });
     await check("a changed file makes a new worker that serves it, past the HTTP cache; another app's cache stays",
       async () => {
-        const controlled = () => page.eval(() => navigator.serviceWorker.ready
-          .then(() => !!navigator.serviceWorker.controller || (location.reload(), false)));
-        await until('the worker to control the page', controlled);
+        await controlled(page);
         await page.eval(() => caches.open('another-app')
           .then((cache) => cache.put('kept', new Response('kept'))));
         const first = await page.eval(ownCaches);
@@ -497,7 +491,7 @@ async function elsewhere(Engine) {
         if (made.status !== 0) {
           return [false, made.stderr];
         }
-        await update();
+        await update(page);
         let now = first;
         await until('the new worker\'s cache alone', async () => {
           now = await page.eval(ownCaches);
@@ -517,47 +511,312 @@ async function elsewhere(Engine) {
         return [false, made.stderr];
       }
       const first = await page.eval(ownCaches);
-      await update();
+      await update(page);
       const found = { caches: same(await page.eval(ownCaches), first) };
-      await load(page, url);
-      found.online = await calculates() && (await served('trafocalc-core.js')).length === before.length;
-      offline = true;
-      await load(page, url);
-      found.offline = await calculates();
-      offline = false;
+      found.online = await calculatesAt(page, url) &&
+        (await served('trafocalc-core.js')).length === before.length;
+      host.offline = true;
+      found.offline = await calculatesAt(page, url);
+      host.offline = false;
       // The upload done: the next update takes it.
       fs.appendFileSync(glue, '\n// the next build\n');
-      await update();
+      await update(page);
       await until('the new glue', async () => (await served('trafocalc-core.js')).length > before.length)
         .then(() => { found.completed = true; }, () => { found.completed = false; });
       return [found.caches && found.online && found.offline && found.completed, found];
     });
-    await check('another site later at the same address is shown by the second visit', async () => {
+    // The address given up: another site there, with no sw.js. Online the
+    // other site shows by the second visit; offline this copy stays until
+    // sw.js has been missing at visits a day apart (the first sign's time,
+    // kept in the cache, moved back a day here), and then the worker and its
+    // files go.
+    await check('another site later at the same address: shown online by the second visit, ' +
+      'offline this copy until a day has passed, then the worker and its files go', async () => {
       fs.rmSync(site, { recursive: true });
       fs.mkdirSync(site);
-      fs.writeFileSync(path.join(site, 'index.html'),
-        '<!DOCTYPE html><html lang="ru"><title>Другой сайт</title><p>Другой сайт</p></html>');
-      const title = async () => {
-        await page.goto(url);
-        return page.eval(() => document.title);
-      };
-      const first = await title();
-      // The next visit, once the first has settled.
-      await until('the worker to go', () => page.eval(() => navigator.serviceWorker.getRegistration()
-        .then((r) => r === undefined)), 10).catch(() => {});
-      const second = await title();
-      let left = [];
-      await until('its caches to go', async () => {
-        left = await page.eval(ownCaches);
-        return left.length === 0;
-      }, 15).catch(() => {});
-      return [second === 'Другой сайт' && left.length === 0, { first, second, left }];
+      fs.writeFileSync(path.join(site, 'index.html'), OTHER_PAGE);
+      const registered = () => page.eval(() => navigator.serviceWorker.getRegistration()
+        .then((r) => r !== undefined));
+      await visit(page, url, host);
+      const found = { second: await title(page, url), kept: await registered() };
+      host.offline = true;
+      found.offline = await calculatesAt(page, url);
+      host.offline = false;
+      found.moved = await page.eval(() => caches.keys().then((names) => Promise.all(names
+        .filter((name) => name.startsWith('trafocalc ')).map((name) => caches.open(name)
+          .then((cache) => cache.match('.trafocalc-gone-since').then((since) => since &&
+            cache.put('.trafocalc-gone-since', new Response(String(Date.now() - 25 * 3600 * 1000)))
+              .then(() => true)))))).then((all) => all.includes(true)));
+      await visit(page, url, host);
+      await until('the worker to go', async () => !(await registered()), 10).catch(() => {});
+      found.registered = await registered();
+      found.left = await page.eval(ownCaches);
+      found.after = await title(page, url);
+      return [found.second === 'Другой сайт' && found.kept && found.offline && found.moved &&
+        !found.registered && found.left.length === 0 && found.after === 'Другой сайт', found];
     });
   } finally {
     await page.quit();
     host.stop();
     await server.stop();
     fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+// A host in front of the site at `upstream`, as a row of the fault table
+// acts it out: `fault(file, url)` changes answers as rewriting's rule does,
+// for as long as it is set; `offline` drops every connection, as a network
+// that is gone. `asked(file)` counts the requests for a file. Each host is
+// another port, so another origin, with a worker of its own.
+async function faultyHost(upstream) {
+  const counts = {};
+  const host = { fault: null, offline: false, asked: (file) => counts[file] ?? 0 };
+  const proxy = await rewriting(upstream, (file, url) => {
+    counts[file] = host.asked(file) + 1;
+    return host.offline ? { drop: true } : host.fault?.(file, url) ?? null;
+  });
+  return Object.assign(host, proxy);
+}
+
+// In the page: the worker controls it; a page it does not yet control is
+// loaded again.
+const controlled = (page) => until('the worker to control the page', () => page.eval(
+  () => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller ||
+    (location.reload(), false))));
+
+// Whether the page at `url` opens and takes a pick: Combo1's next item gives
+// 2596 turns.
+async function calculatesAt(page, url) {
+  try {
+    await page.goto(url);
+    await until('the page to be ready', () => page.eval(ready), 10);
+    await page.eval(() => document.getElementById('Combo1').focus());
+    await page.key('Down');
+    const shown = await page.eval(boxes);
+    await page.key('Up');
+    return shown[0] === '2596';
+  } catch {
+    return false;
+  }
+}
+
+// One visit, with the worker given the time to ask for its sw.js.
+async function visit(page, url, host) {
+  const worker = new URL('sw.js', url).pathname;
+  const before = host.asked(worker);
+  await page.goto(url);
+  await until('the worker to ask for sw.js', async () => host.asked(worker) > before, 10).catch(() => {});
+  await sleep(1500);
+}
+
+// Asks the worker for an update and waits until its install has ended,
+// either way.
+const update = (page) => page.eval(() => navigator.serviceWorker.getRegistration()
+  .then((r) => r.update().catch(() => {}).then(() => new Promise((done) => {
+    const settled = () => (r.installing ? setTimeout(settled, 100) : done());
+    settled();
+  }))));
+
+const title = async (page, url) => {
+  await page.goto(url);
+  return page.eval(() => document.title);
+};
+const OTHER_PAGE = '<!DOCTYPE html><html lang="ru"><title>Другой сайт</title><p>Другой сайт</p></html>';
+
+// sw.js answered with `answer` (a status, or another site's page) for one
+// visit, then the host back: the offline copy stays, then and after the next
+// visit, whatever a worker might still do later.
+const signFor = (answer) => async (page, host, url) => {
+  host.fault = (file) => (file === '/sw.js' ? answer : null);
+  await visit(page, url, host);
+  host.fault = null;
+  await sleep(15000);
+  host.offline = true;
+  const found = { later: await calculatesAt(page, url) };
+  host.offline = false;
+  await visit(page, url, host);
+  host.offline = true;
+  found.again = await calculatesAt(page, url);
+  return [found.later && found.again, found];
+};
+
+// sw.js answered with a server's error for one visit: no answer, never a
+// sign that the page is gone. The next visit is still answered from the
+// copy (the host's page changed meanwhile is not shown), and offline it opens.
+const serverError = (status) => async (page, host, url) => {
+  host.fault = (file) => (file === '/sw.js' ? { status } : null);
+  await visit(page, url, host);
+  host.fault = (file) => (file === '/' ? { body: (html) => String(html)
+    .replace(/<title>[^<]*/, '<title>Страница хоста') } : null);
+  const found = { next: await title(page, url) };
+  host.fault = null;
+  host.offline = true;
+  found.offline = await calculatesAt(page, url);
+  return [found.next === 'Расчёт трансформатора питания' && found.offline, found];
+};
+
+// The host's faults, one row each, every row on a host of its own that ends
+// taken away, the page then loaded again. Each row starts once the page has
+// been visited and its worker controls it, but for those on their `own`.
+async function hostFaults(Engine, upstream) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'trafocalc-release-'));
+  const rows = [
+    { name: 'sw.js 404 for one visit, then back', run: signFor({ status: 404 }) },
+    { name: 'sw.js 410 for one visit, then back', run: signFor({ status: 410 }) },
+    { name: "sw.js another site's page for one visit, then back",
+      run: signFor({ serve: { type: 'text/html; charset=utf-8', text: OTHER_PAGE } }) },
+    { name: 'sw.js 500 for one visit', run: serverError(500) },
+    { name: 'sw.js 503 for one visit', run: serverError(503) },
+    { name: "a release of the worker alone, its update's trafocalc-core.wasm dropped", run: async (page, host, url) => {
+      // The next release's sw.js: this template with a comment more, kept
+      // beside the site's copy, not in it.
+      const site = path.join(scratch, 'site');
+      fs.cpSync(SITE, site, { recursive: true });
+      const template = path.join(scratch, 'sw.js.in');
+      fs.writeFileSync(template, `${fs.readFileSync(SW_TEMPLATE, 'utf8')}\n// the next release\n`);
+      const made = spawnSync(CMAKE, [`-DSITE=${site}`, `-DVERSION=${VERSION}`, `-DTEMPLATE=${template}`,
+        '-P', MAKE_SW], { encoding: 'utf8' });
+      if (made.status !== 0) {
+        return [false, made.stderr];
+      }
+      const next = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+      const first = await page.eval(ownCaches);
+      host.fault = (file) => {
+        if (file === '/sw.js') {
+          return { serve: { type: 'text/javascript', text: next } };
+        }
+        return file.endsWith('.wasm') ? { drop: true } : null;
+      };
+      await update(page);
+      const found = { kept: same(await page.eval(ownCaches), first) };
+      host.fault = null;
+      host.offline = true;
+      found.offline = await calculatesAt(page, url);
+      return [found.kept && found.offline, { first, ...found }];
+    } },
+    // A storage fault or a cleaner took one file out of the copy: the
+    // next visit online fetches it, checks it and puts it back.
+    { name: 'a file lost from the offline copy: put back by the next visit online', run: async (page, host, url) => {
+      const lost = await page.eval(() => caches.keys().then((names) => Promise.all(names
+        .filter((name) => name.startsWith('trafocalc ')).map((name) => caches.open(name)
+          .then((cache) => cache.delete('trafocalc-core.wasm'))))).then((all) => all.includes(true)));
+      await load(page, url);
+      await sleep(1000);
+      host.offline = true;
+      const found = { lost, offline: await calculatesAt(page, url) };
+      return [found.lost && found.offline, found];
+    } },
+    { name: 'index.html redirected to the folder by the host: it opens, online and offline',
+      fault: (file) => (file === '/index.html' ? { redirect: { status: 308, to: '/' } } : null),
+      run: async (page, host, url) => {
+        const found = { online: await calculatesAt(page, `${url}index.html`) };
+        host.offline = true;
+        found.offline = await calculatesAt(page, `${url}index.html`);
+        return [found.online && found.offline, found];
+      } },
+    { name: 'every path moved with 301: the second visit is at the new address, and offline the old opens',
+      run: async (page, host, url) => {
+        const moved = await faultyHost(upstream);
+        try {
+          host.fault = () => ({ redirect: { status: 301, to: (where) => new URL(where, moved.url).href } });
+          await visit(page, url, host);
+          await page.goto(url);
+          const found = { second: await page.eval(() => location.origin) };
+          host.offline = true;
+          moved.offline = true;
+          found.offline = await calculatesAt(page, url);
+          return [found.second === new URL(moved.url).origin && found.offline, found];
+        } finally {
+          moved.stop();
+        }
+      } },
+    { name: 'another copy of the page at another path on the origin keeps its offline copy through an update of this one',
+      own: true, run: async (page) => {
+        const copies = fs.mkdtempSync(path.join(os.tmpdir(), 'trafocalc-copies-'));
+        for (const copy of ['a', 'b']) {
+          fs.cpSync(SITE, path.join(copies, copy), { recursive: true });
+        }
+        const server = await serveSite(SERVE, copies);
+        const host = await faultyHost(server.url);
+        try {
+          for (const copy of ['b', 'a']) {
+            await load(page, `${host.url}${copy}/`);
+            await controlled(page);
+          }
+          const scope = (copy) => `trafocalc ${host.url}${copy}/ `;
+          const before = await page.eval(ownCaches);
+          fs.appendFileSync(path.join(copies, 'a', 'trafocalc.css'), '\n');
+          const made = spawnSync(CMAKE, [`-DSITE=${path.join(copies, 'a')}`, `-DVERSION=${VERSION}`,
+            `-DTEMPLATE=${SW_TEMPLATE}`, '-P', MAKE_SW], { encoding: 'utf8' });
+          if (made.status !== 0) {
+            return [false, made.stderr];
+          }
+          await update(page);
+          const found = {};
+          await until("a's new cache alone", async () => {
+            found.a = (await page.eval(ownCaches)).filter((name) => name.startsWith(scope('a')));
+            return found.a.length === 1 && !before.includes(found.a[0]);
+          }).catch(() => {});
+          found.b = (await page.eval(ownCaches)).filter((name) => name.startsWith(scope('b')));
+          host.offline = true;
+          found.offline = await calculatesAt(page, `${host.url}b/`);
+          return [found.a.length === 1 && !before.includes(found.a[0]) && found.b.length === 1 && found.offline,
+            { before, ...found }];
+        } finally {
+          host.stop();
+          await server.stop();
+          fs.rmSync(copies, { recursive: true, force: true });
+        }
+      } },
+    // A first visit: the install, which wants every file, fails too.
+    { name: 'first-paint.js missing: a pick calculates once the module is ready', own: true,
+      fault: (file) => (file === '/first-paint.js' ? { status: 404 } : null),
+      run: async (page, host, url) => [await calculatesAt(page, url)] },
+  ];
+  const page = await Engine.open({ language: 'ru-RU', dark: false, modules: MODULES });
+  try {
+    for (const row of rows) {
+      const host = await faultyHost(upstream);
+      try {
+        await check(`host fault: ${row.name}`, async () => {
+          host.fault = row.fault ?? null;
+          if (!row.own) {
+            await load(page, host.url);
+            await controlled(page);
+          }
+          return row.run(page, host, host.url);
+        });
+      } finally {
+        host.stop();
+      }
+    }
+    // A host that adds its own script to every page it serves (as some
+    // CDNs' bot protection does) changes the page's bytes: the install
+    // refuses them, as it refuses any file not this build's, so such a host
+    // gets no offline copy; the page still calculates online.
+    const host = await faultyHost(upstream);
+    try {
+      host.fault = (file) => {
+        if (file === '/') {
+          return { body: (html) => String(html).replace('</body>', '<script defer src="host.js"></script>$&') };
+        }
+        return file === '/host.js' ? { serve: { type: 'text/javascript', text: 'window.trafocalcHost = true;' } }
+          : null;
+      };
+      await check("a host that adds a script to the page: it calculates online, with no offline copy", async () => {
+        const found = { online: await calculatesAt(page, host.url) };
+        found.script = await page.eval(() => window.trafocalcHost === true);
+        await sleep(3000);
+        found.caches = await page.eval(ownCaches);
+        found.controlled = await page.eval(() => !!navigator.serviceWorker.controller);
+        return [found.online && found.script && found.caches.length === 0 && !found.controlled, found];
+      });
+    } finally {
+      host.stop();
+    }
+  } finally {
+    await page.quit();
+    fs.rmSync(scratch, { recursive: true, force: true });
   }
 }
 
@@ -709,6 +968,34 @@ async function inPieces(page, upstream) {
   }
 }
 
+// The user puts the focus somewhere before the lists arrive (here a button
+// a host or an extension put above the form, reached while the rest of the
+// page is on its way): the autofocus of Combo1 does not take it away.
+async function focusKept(page, upstream) {
+  const gate = await rewriting(upstream, (file) => (file === '/' ? {
+    body: (html) => String(html).replace(/<body[^>]*>/, '$&<button type="button" id="Before">Другое</button>'),
+    split: '<select id="Combo1"' } : null));
+  try {
+    await check('a focus the user gave before the lists are enabled stays where it is', async () => {
+      await page.start(gate.url);
+      await until('the link, before the lists', () => page.eval((to) => location.href === to &&
+        !!document.getElementById('Before') && !document.getElementById('Combo1'), gate.url));
+      const before = await page.eval(() => {
+        document.getElementById('Before').focus();
+        return document.activeElement.id;
+      });
+      gate.release();
+      await until('the page to be ready', () => page.eval(ready));
+      await sleep(300);
+      const found = await page.eval(() => [document.activeElement.id,
+        document.getElementById('Combo1').disabled]);
+      return [before === 'Before' && found[0] === 'Before' && !found[1], { before, found }];
+    });
+  } finally {
+    gate.stop();
+  }
+}
+
 // A pick, away and back: the page restored from the back/forward cache, as
 // WebKit restores it, with its boxes reset once the page's own listeners
 // have run (acted out in every engine), shows results for the lists it shows: worked out if
@@ -825,37 +1112,50 @@ async function messageOnPhone(page, upstream, shot) {
     await page.goto(gate.url);
     await page.viewport(360, 740);
     await until('the message', () => page.eval(() => !document.getElementById('Unavailable').hidden), 10);
-    await check('at 360 px, the message shows above the results and describes each box', async () => {
-      const found = await page.eval(() => {
-        const message = document.getElementById('Unavailable').getBoundingClientRect();
-        return [message.top >= 0 && message.bottom <= innerHeight,
-          message.bottom <= document.getElementById('Frame2').getBoundingClientRect().top,
-          [...document.querySelectorAll('#Form1 input')].filter((box) => !(box
-            .getAttribute('aria-describedby') || '').split(' ').includes('Unavailable')).map((box) => box.id)];
+    await check('at 360 px, the message shows above the results and is added to each box\'s own description',
+      async () => {
+        const found = await page.eval(() => {
+          const message = document.getElementById('Unavailable').getBoundingClientRect();
+          return [message.top >= 0 && message.bottom <= innerHeight,
+            message.bottom <= document.getElementById('Frame2').getBoundingClientRect().top,
+            Object.fromEntries([...document.querySelectorAll('#Form1 input')].map((box) => [box.id,
+              box.getAttribute('aria-describedby')]))];
+        });
+        const described = { Text1: 'Unavailable', Text2: 'Text2-unit Unavailable', Text3: 'Unavailable',
+          Text4: 'Text4-unit Unavailable', Text5: 'Text5-unit Unavailable' };
+        const sorted = (object) => Object.entries(object).sort();
+        return [found[0] && found[1] && same(sorted(found[2]), sorted(described)), found];
       });
-      return [found[0] && found[1] && found[2].length === 0, found];
-    });
     await shot(page, 'blocked-phone');
-    await check('the message is said again on the first pick that clears the results', async () => {
-      await page.eval(() => {
-        window.trafocalcSaid = 0;
-        new MutationObserver(() => { window.trafocalcSaid++; })
-          .observe(document.getElementById('Unavailable'), { childList: true, subtree: true, characterData: true });
+    // Each time the message's text comes back is one announcement. The
+    // boxes are filled again between the picks, as WebKit's back/forward
+    // reset fills them, so that the later picks clear them too.
+    await check('the message is said again on the first pick that clears the results, and never after',
+      async () => {
+        await page.eval(() => {
+          window.trafocalcSaid = 0;
+          new MutationObserver(() => {
+            window.trafocalcSaid += document.getElementById('Unavailable').textContent === '' ? 0 : 1;
+          }).observe(document.getElementById('Unavailable'),
+            { childList: true, subtree: true, characterData: true });
+        });
+        // Picks as the page sees them (WebKit's phone is a frame, which keys
+        // from the driver do not reach).
+        for (const index of [1, 2, 3]) {
+          await page.eval((i) => {
+            document.querySelectorAll('#Form1 input').forEach((box) => { box.value = box.defaultValue; });
+            const list = document.getElementById('Combo1');
+            list.selectedIndex = i;
+            list.dispatchEvent(new Event('change', { bubbles: true }));
+          }, index);
+          await sleep(400);
+        }
+        const found = await page.eval(() => [window.trafocalcSaid,
+          document.getElementById('Unavailable').textContent,
+          [...document.querySelectorAll('#Form1 input')].map((box) => box.value)]);
+        return [found[0] === 1 && found[1].startsWith('Модуль расчёта') &&
+          found[2].every((text) => text === ''), found];
       });
-      // Picks as the page sees them (WebKit's phone is a frame, which keys
-      // from the driver do not reach).
-      for (const index of [1, 2]) {
-        await page.eval((i) => {
-          const list = document.getElementById('Combo1');
-          list.selectedIndex = i;
-          list.dispatchEvent(new Event('change', { bubbles: true }));
-        }, index);
-        await sleep(400);
-      }
-      const found = await page.eval(() => [window.trafocalcSaid,
-        document.getElementById('Unavailable').textContent]);
-      return [found[0] > 0 && found[0] <= 2 && found[1].startsWith('Модуль расчёта'), found];
-    });
   } finally {
     gate.stop();
     await page.viewport(900, 700);
@@ -1101,6 +1401,7 @@ async function main() {
       await page.viewport(900, 700);
       await withoutScript(page, server.url);
       await inPieces(page, server.url);
+      await focusKept(page, server.url);
       await backForward(page, server.url, false);
       await backForward(page, server.url, true);
       await messageExactly(page, server.url);
@@ -1143,6 +1444,7 @@ async function main() {
       }
     }
     await elsewhere(Engine);
+    await hostFaults(Engine, server.url);
     page = await Engine.open({ language: 'ru-RU', dark: true, modules: MODULES });
     try {
       await page.viewport(900, 700);
