@@ -8,8 +8,10 @@
 // 96 to 192 dpi and back, with Windows 10 1703's question first and without
 // it, as Windows 10, 8.1 and 7 (Win32Dpi's seam), desktop font and text size
 // changes (one with the window placed low, one so small that the DPI
-// decides), changes while minimised, deactivation, a colour scheme changed
-// while it runs, and windows that cannot be made.
+// decides), changes while minimised and the restore after them (near the
+// work area's bottom, with a larger title bar), deactivation by a window of
+// this thread and of another, a colour scheme changed while it runs, and
+// windows that cannot be made, with the code Windows gave.
 #include "Win32Window.h"
 #include "Form1Layout.h"
 #include "ScreenColours.h"
@@ -44,6 +46,14 @@ void Pump() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
+    }
+}
+
+// Pumps for a while: another thread's window changes the activation in its
+// own time.
+void PumpFor(DWORD milliseconds) {
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < milliseconds; Sleep(10)) {
+        Pump();
     }
 }
 
@@ -284,14 +294,25 @@ void SaveScreenshot(HWND hwnd, const std::string& name) {
     CloseHandle(out);
 }
 
-// How many times the window under test was resized, seen by a hook.
+// How many times the window under test was resized, and the first place
+// and size it was given, seen by a hook.
 HWND resizedWindow = nullptr;
 int resizes = 0;
+RECT firstPlace{};
+bool placed = false;
 
 LRESULT CALLBACK CountResizes(int code, WPARAM wParam, LPARAM lParam) {
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && sent->hwnd == resizedWindow && sent->message == WM_SIZE) {
-        ++resizes;
+    if (code == HC_ACTION && sent->hwnd == resizedWindow) {
+        if (sent->message == WM_SIZE) {
+            ++resizes;
+        }
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(sent->lParam);
+        if (sent->message == WM_WINDOWPOSCHANGING && !placed &&
+            !(pos->flags & (SWP_NOMOVE | SWP_NOSIZE))) {
+            firstPlace = {pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy};
+            placed = true;
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -327,6 +348,7 @@ TEST_P(Win32WindowDpiSteps, ClientAreaIsTheLayoutAfterEachStep) {
         RECT suggested{corner.x, corner.y, corner.x + size.cx, corner.y + size.cy};
         resizedWindow = hwnd;
         resizes = 0;
+        placed = false;
         const HHOOK hook =
             SetWindowsHookExW(WH_CALLWNDPROC, CountResizes, nullptr, GetCurrentThreadId());
         SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
@@ -342,6 +364,12 @@ TEST_P(Win32WindowDpiSteps, ClientAreaIsTheLayoutAfterEachStep) {
         }
         ExpectLaidOut(window, dpi, newer, step);
         if (asked) {
+            // Windows' rectangle taken as it is, corner and size: the size it
+            // was told. (Wine draws the frame at the system's DPI, so the
+            // client area may be mended afterwards; Windows 1703 needs not.)
+            EXPECT_TRUE(placed) << step;
+            EXPECT_EQ(Describe(firstPlace), Describe(suggested))
+                << step << ": the suggested rectangle";
             // The answer was the client area plus the frame Windows 1703 draws
             // at that DPI, worked out here from the window's own styles.
             RECT frame{0, 0, 0, 0}, client{};
@@ -526,6 +554,74 @@ TEST_P(Win32WindowTest, RefitsWhileMinimisedForWhenItIsRestored) {
     EXPECT_EQ(GetFocus(), combo2) << "the focus back where it was";
 }
 
+// The desktop's title bar and message font both larger while it lives, put
+// back however the test ends: the window's frame changes with them.
+class LargerTitleBar {
+public:
+    LargerTitleBar() {
+        saved_.cbSize = sizeof saved_;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof saved_, &saved_, 0);
+        NONCLIENTMETRICSW changed = saved_;
+        changed.iCaptionHeight += 12;
+        changed.lfCaptionFont.lfHeight -= 6;
+        changed.lfMessageFont.lfHeight = -16;
+        set_ = SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof changed, &changed, 0);
+    }
+    ~LargerTitleBar() { SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof saved_, &saved_, 0); }
+    LargerTitleBar(const LargerTitleBar&) = delete;
+    LargerTitleBar& operator=(const LargerTitleBar&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    NONCLIENTMETRICSW saved_{};
+    bool set_ = false;
+};
+
+// Placed just above the work area's bottom, minimised, refitted to a larger
+// font and title bar, restored: the client area is the layout, with the
+// frame the window has once restored, and the grown window still on the
+// work area, not merely on the monitor (the taskbar keeps the difference).
+TEST_P(Win32WindowTest, RestoresOntoTheWorkAreaWithTheFrameItThenHas) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    const RECT work = WorkArea(hwnd);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    ASSERT_LT(work.bottom, monitor.rcMonitor.bottom) << "a taskbar at the bottom of the screen";
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    SetWindowPos(hwnd, nullptr, work.left + 20, work.bottom - (outer.bottom - outer.top) - 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    Pump();
+    ShowWindow(hwnd, SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(IsIconic(hwnd));
+
+    const LargerTitleBar larger;
+    ASSERT_TRUE(larger.Set());
+    SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    // Where it will be restored, already on the work area: it is shown
+    // there, not first below it and moved. (The placement counts from the
+    // work area's corner, here the screen's.)
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(GetWindowPlacement(hwnd, &placement));
+    ASSERT_EQ(work.left, monitor.rcMonitor.left);
+    ASSERT_EQ(work.top, monitor.rcMonitor.top);
+    EXPECT_LE(placement.rcNormalPosition.bottom, work.bottom)
+        << Describe(placement.rcNormalPosition) << " on " << Describe(work);
+    ShowWindow(hwnd, SW_RESTORE);
+    Pump();
+    ASSERT_FALSE(IsIconic(hwnd));
+    RECT grown{};
+    GetWindowRect(hwnd, &grown);
+    EXPECT_GT(grown.bottom - grown.top, outer.bottom - outer.top) << "refitted larger";
+    EXPECT_LE(grown.bottom, work.bottom) << Describe(grown) << " on " << Describe(work);
+    ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), GetParam(), "restored");
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, Win32WindowTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& row) {
                              return std::string(row.param ? "Windows10" : "Windows7");
@@ -599,14 +695,75 @@ TEST(Win32Window, GivesTheFocusBackWhenActivatedAgain) {
     DestroyWindow(other);
 }
 
+// Another program's window (another thread) activated, with the focus in
+// Combo3, and a deactivation arriving again while that window has the focus
+// (as when an activation is cut short by a window that takes it back):
+// activated again, the focus is back in Combo3.
+TEST(Win32Window, KeepsTheUsersListThroughAnotherProgramsActivation) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+    Pump();
+    const HWND combo3 = Control(hwnd, "Combo3");
+    SetFocus(combo3);
+    ASSERT_EQ(GetFocus(), combo3);
+
+    struct Other {
+        HWND hwnd = nullptr;
+        HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    } other;
+    const HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* data) -> DWORD {
+            auto* o = static_cast<Other*>(data);
+            o->hwnd =
+                CreateWindowExW(0, WC_EDITW, L"another program", WS_OVERLAPPEDWINDOW, 0, 0, 200,
+                                100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+            ShowWindow(o->hwnd, SW_SHOW);
+            SetForegroundWindow(o->hwnd);
+            SetFocus(o->hwnd);
+            SetEvent(o->made);
+            MSG message;
+            while (WaitForSingleObject(o->done, 0) == WAIT_TIMEOUT) {
+                while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                    DispatchMessageW(&message);
+                }
+                Sleep(10);
+            }
+            DestroyWindow(o->hwnd);
+            return 0;
+        },
+        &other, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(other.made, 5000);
+    PumpFor(200);
+    EXPECT_NE(GetForegroundWindow(), hwnd);
+    SendMessageW(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, FALSE),
+                 reinterpret_cast<LPARAM>(other.hwnd));
+    SetForegroundWindow(hwnd);
+    PumpFor(200);
+    EXPECT_EQ(GetFocus(), combo3) << "the focus back in the list the user was in";
+    SetEvent(other.done);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    CloseHandle(other.made);
+    CloseHandle(other.done);
+}
+
 // A window that cannot be made, or one of its controls, leaves no window
 // behind, no quit message, and Run ends at once with a failure.
 const wchar_t* refusedClass = L"";
+// The code the refusal leaves, as a system short of memory would.
+constexpr DWORD refusedWith = ERROR_NOT_ENOUGH_MEMORY;
 
 LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
     wchar_t name[64] = {};
     if (code == HCBT_CREATEWND && GetClassNameW(reinterpret_cast<HWND>(wParam), name, 64) &&
         lstrcmpiW(name, refusedClass) == 0) {
+        SetLastError(refusedWith);
         return 1;
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -624,9 +781,9 @@ TEST_P(Win32WindowFailure, IsReportedNotSwallowed) {
         ASSERT_FALSE(window.Created()); // else Run would wait for a user
         EXPECT_EQ(window.Handle(), nullptr);
         // The code Windows gave, in the words the program shows.
+        EXPECT_EQ(window.Error(), refusedWith);
         const std::wstring message = Win32Window::FailureMessage(window.Error());
-        EXPECT_EQ(window.Error() != ERROR_SUCCESS,
-                  message.find(std::to_wstring(window.Error())) != std::wstring::npos)
+        EXPECT_NE(message.find(std::to_wstring(refusedWith)), std::wstring::npos)
             << Win32Controls::Utf8(message);
         std::printf("refused: error %lu\n", window.Error());
         EXPECT_EQ(window.Run(SW_SHOWNORMAL), 1);
