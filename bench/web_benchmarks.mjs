@@ -4,9 +4,11 @@
 // Browser-edition benchmarks, in headless Chromium (through chromedriver, as
 // the page's tests drive it) against the site served on 127.0.0.1. Not tests:
 // nothing here fails.
-//   node bench/web_benchmarks.mjs SITE_DIR [RUNS] [LATENCY_MS]
+//   node bench/web_benchmarks.mjs SITE_DIR [RUNS] [LATENCY_MS] [QUERY]
 // LATENCY_MS (0 by default) delays every answer from the server by that
-// much, through a proxy, as a distant host would.
+// much, through a proxy, as a distant host would. QUERY (such as
+// '?u1=220&u2=24&i=2&s=6&core=tape') opens a case kept in the address
+// instead of the bare address; its results are read from one load first.
 // Prints, as Markdown tables:
 // - what the first visit transfers, each file gzip -9 as a server would send
 //   it: the page's own files, and everything the service worker keeps;
@@ -26,7 +28,7 @@ import zlib from 'node:zlib';
 
 import { ChromiumPage, serve, until } from '../tests/web/browser/engines.mjs';
 
-const [SITE, RUNS = '15', LATENCY_MS = '0'] = process.argv.slice(2);
+const [SITE, RUNS = '15', LATENCY_MS = '0', QUERY = ''] = process.argv.slice(2);
 const runs = Number(RUNS);
 const latency = Number(LATENCY_MS);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -41,10 +43,11 @@ const median = (values) => {
 };
 
 // Before the page's own scripts: marks when the five boxes first hold the
-// default case, and the animation frame after that, whose paint shows them.
-// Results in the page by the first contentful paint are shown by it.
-const watchResults = `(() => {
-  const expected = /^2484 0[^0-9]39 135 0[^0-9]48 4[^0-9]3$/;
+// `expected` results (a regular expression's text), and the animation frame
+// after that, whose paint shows them. Results in the page by the first
+// contentful paint are shown by it.
+const watchResults = (expected) => `(() => {
+  const expected = new RegExp(${JSON.stringify(expected)});
   const shown = () => expected.test([1, 2, 3, 4, 5]
     .map((n) => document.getElementById('Text' + n)?.value).join(' '));
   let seen = false;
@@ -108,17 +111,31 @@ const everything = files.reduce((sum, file) => sum + gzipped(file), 0);
 const cold = [];
 const warm = [];
 const pick = [];
+const address = `${server.url}${QUERY}`;
 try {
+  // The default case's results, or the case's as one load shows them.
+  let expected = '^2484 0[^0-9]39 135 0[^0-9]48 4[^0-9]3$';
+  if (QUERY) {
+    const page = await ChromiumPage.open({ language: 'ru-RU', dark: false });
+    try {
+      await page.goto(address);
+      await until('the module', () => page.eval(() => performance.getEntriesByName('trafocalc-ready').length > 0));
+      const shown = await page.eval(() => [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value));
+      expected = `^${shown.map((text) => text.replace(/[^0-9]/g, '[^0-9]')).join(' ')}$`;
+    } finally {
+      await page.quit();
+    }
+  }
   for (let run = 0; run < runs; run++) {
     const page = await ChromiumPage.open({ language: 'ru-RU', dark: false });
     try {
       await page.call('POST', '/goog/cdp/execute',
-        { cmd: 'Page.addScriptToEvaluateOnNewDocument', params: { source: watchResults } });
-      cold.push(await times(page, server.url));
+        { cmd: 'Page.addScriptToEvaluateOnNewDocument', params: { source: watchResults(expected) } });
+      cold.push(await times(page, address));
       await until('the service worker', () => page.eval(
         () => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller ||
           (location.reload(), false))));
-      warm.push(await times(page, server.url));
+      warm.push(await times(page, address));
       pick.push(await page.eval(() => {
         const list = document.getElementById('Combo2');
         const spent = [];
@@ -141,13 +158,14 @@ try {
 const ms = (values) => median(values).toFixed(1);
 const column = (loads, i) => loads.map((load) => load[i]);
 const ratios = (loads) => loads.map(([paint, results]) => results / paint);
-console.log(`## Browser edition (headless Chromium, ${runs} runs, ${latency} ms added latency)\n`);
+console.log(`## Browser edition (headless Chromium, ${runs} runs, ${latency} ms added latency${
+  QUERY ? `, at ${QUERY}` : ''})\n`);
 console.log('| first visit, gzip -9 | kB | goal |\n|---|---:|---:|');
 console.log(`| page, style, scripts, WebAssembly (${FIRST_PAINT.length} files) | ${(page0 / 1000).toFixed(1)} | |`);
 console.log(`| everything the service worker keeps (${files.length} files) | ${(everything / 1000).toFixed(1)} | ≤ 64 |\n`);
 console.log('| medians, navigation start to (ms) | first visit | warm visit | goal |\n|---|---:|---:|---:|');
 console.log(`| first contentful paint | ${ms(column(cold, 0))} | ${ms(column(warm, 0))} | |`);
-console.log(`| the default results shown | ${ms(column(cold, 1))} | ${ms(column(warm, 1))} | |`);
+console.log(`| the ${QUERY ? "case's" : 'default'} results shown | ${ms(column(cold, 1))} | ${ms(column(warm, 1))} | |`);
 console.log(`| the module taking over | ${ms(column(cold, 2))} | ${ms(column(warm, 2))} | |`);
 console.log(`| results shown / first paint, median of each run's | ${median(ratios(cold)).toFixed(2)}× | ${median(ratios(warm)).toFixed(2)}× | ≤ 1.05× |\n`);
 console.log('| in the page | µs |\n|---|---:|');

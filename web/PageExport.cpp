@@ -189,7 +189,7 @@ std::string Page(const std::string& version) {
         // by the scripts when the calculation cannot run: the default case
         // stays, and a pick clears the results.
         << R"(<p id="Unavailable" role="alert" hidden>Модуль расчёта не загрузился: показан расчёт для значений по умолчанию, другие значения не рассчитываются.</p>
-<noscript><p>Для расчёта в браузере нужен JavaScript: показан расчёт для значений по умолчанию.</p></noscript>
+<noscript><p>Для расчёта в браузере нужен JavaScript: показан расчёт для значений по умолчанию; значения, сохранённые в адресе страницы, без него не показываются.</p></noscript>
 <main id="Form1">
 )";
     // Each frame, then the controls in it, in the window's order: the focus
