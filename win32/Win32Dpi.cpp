@@ -153,6 +153,10 @@ bool Win32Dpi::AdjustWindowRect(RECT& rect, DWORD style, DWORD exStyle, UINT dpi
                : AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 }
 
+bool Win32Dpi::TitleBarScales() {
+    return Newer().getDpiForWindow != nullptr;
+}
+
 bool Win32Dpi::EnableNonClientScaling(HWND hwnd) {
     const NonClientScalingFunction function = Newer().enableNonClientDpiScaling;
     if (!function) {

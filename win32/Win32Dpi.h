@@ -37,6 +37,9 @@ public:
     // draws the frame; before 1607 the frame keeps the system's size, so a
     // window's real frame is best read off the window itself.
     static bool AdjustWindowRect(RECT& rect, DWORD style, DWORD exStyle, UINT dpi);
+    // Whether the title bar is drawn at the window's DPI (Windows 10 1607 and
+    // later); 8.1 and 10 before 1607 draw it at the system's.
+    static bool TitleBarScales();
     // Called in WM_NCCREATE: the title bar and borders follow the window's DPI
     // on Windows 10 1607 (1703 and later do so by themselves). False where the
     // running Windows has no such function.

@@ -30,6 +30,15 @@ constexpr int VisibleItems = 12;
 // for programs that need Windows 10.
 constexpr UINT WmGetDpiScaledSize = 0x02E4;
 
+// UI Automation's Name and HelpText, which Narrator and other UI Automation
+// clients read: Dynamic Annotation takes a UI Automation property's GUID in
+// place of an MSAA one ("Using Direct Annotation"). Spelled out here, since
+// the headers that declare them are Windows 8's.
+constexpr GUID UiaNameProperty{
+    0xc3a6921b, 0x4a99, 0x44f1, {0xbc, 0xa6, 0x61, 0x18, 0x70, 0x52, 0xc4, 0x31}};
+constexpr GUID UiaHelpTextProperty{
+    0x08555685, 0x0977, 0x45c7, {0xa7, 0xa6, 0xab, 0xaf, 0x56, 0x84, 0x12, 0x1a}};
+
 std::size_t Row(const ControlLayout& control) {
     return static_cast<std::size_t>(&control - Form1Layout::Controls().data());
 }
@@ -77,8 +86,11 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
     error_ = ERROR_SUCCESS;
 
     const std::wstring caption = Win32Controls::Wide(Form1Layout::Caption);
+    // All four left to Windows, which then opens the window on the monitor
+    // it was started from (a size given would put it on the main one); it is
+    // sized to the layout below, before it is shown.
     CreateWindowExW(WindowExStyle, ClassName, caption.c_str(), WindowStyle, CW_USEDEFAULT,
-                    CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
+                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
     if (!hwnd_) {
         error_ = GetLastError();
         return;
@@ -125,13 +137,31 @@ std::wstring Win32Window::FailureMessage(DWORD error) {
                   L"программа.";
 }
 
+// A shortcut set to start maximised asks for a zoomed window, which a
+// fixed layout without a maximise box cannot fill: it opens as normal (and
+// where Windows takes the starting program's show command over the one
+// given, it is restored at once, before it is first drawn). Minimised, the
+// focus goes to no control, where keys would change a list unseen, and
+// SetFocus would activate a window the shortcut wanted left alone.
+void Win32Window::Show(int show) {
+    const HWND first = controls_[Form1Layout::FocusOrder().front()];
+    ShowWindow(hwnd_, show == SW_SHOWMAXIMIZED ? SW_SHOWNORMAL : show);
+    if (IsZoomed(hwnd_)) {
+        ShowWindow(hwnd_, SW_RESTORE);
+    }
+    if (IsIconic(hwnd_)) {
+        lastFocus_ = first;
+        return;
+    }
+    UpdateWindow(hwnd_);
+    SetFocus(first);
+}
+
 int Win32Window::Run(int show) {
     if (!Created()) {
         return 1;
     }
-    ShowWindow(hwnd_, show);
-    UpdateWindow(hwnd_);
-    SetFocus(controls_[Form1Layout::FocusOrder().front()]);
+    Show(show);
     running_ = true;
     MSG message;
     BOOL got;
@@ -232,6 +262,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_EXITSIZEMOVE:
         userMoving_ = false;
+        EndMove();
         break;
     case WmGetDpiScaledSize: {
         // Windows asks before a DPI change what size the window will want, so
@@ -251,6 +282,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         // the old one scaled, frame included, and only its corner is kept.
         const bool asked = dpiSizeAskedFor_ == HIWORD(wParam);
         dpiSizeAskedFor_ = 0;
+        ++dpiChanges_;
         dpi_ = HIWORD(wParam);
         UseSystemMetrics();
         FitWindow(reinterpret_cast<const RECT*>(lParam), asked);
@@ -284,9 +316,10 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
         if (annotations_) {
             for (HWND control : controls_) {
-                MSAAPROPID props[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
+                MSAAPROPID props[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, UiaNameProperty,
+                                      UiaHelpTextProperty};
                 annotations_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT),
-                                             CHILDID_SELF, props, 2);
+                                             CHILDID_SELF, props, 4);
             }
             annotations_->Release();
             annotations_ = nullptr;
@@ -377,13 +410,20 @@ void Win32Window::DescribeForScreenReaders() {
             continue;
         }
         const HWND child = controls_[Row(control)];
-        const std::wstring name = Win32Controls::Wide(control.accessibleName);
-        annotations_->SetHwndPropStr(child, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                     PROPID_ACC_NAME, name.c_str());
+        // Each for MSAA and for UI Automation: a Windows that takes no UI
+        // Automation property here (the documentation of Windows 7's time
+        // lists MSAA's alone) refuses that call, and its clients read the
+        // MSAA one through their proxy.
+        const auto annotate = [this, child](const char* text, const GUID& msaa, const GUID& uia) {
+            const std::wstring wide = Win32Controls::Wide(text);
+            for (const GUID& property : {msaa, uia}) {
+                annotations_->SetHwndPropStr(child, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                             property, wide.c_str());
+            }
+        };
+        annotate(control.accessibleName, PROPID_ACC_NAME, UiaNameProperty);
         if (*control.unit) {
-            const std::wstring unit = Win32Controls::Wide(control.unit);
-            annotations_->SetHwndPropStr(child, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                         PROPID_ACC_DESCRIPTION, unit.c_str());
+            annotate(control.unit, PROPID_ACC_DESCRIPTION, UiaHelpTextProperty);
         }
     }
 }
@@ -403,8 +443,13 @@ void Win32Window::UseSystemMetrics() {
         font_ = font;
     }
 
-    const auto icon = [this](int metric, HICON& kept, WPARAM which) {
-        const int side = Win32Dpi::SystemMetric(metric, dpi_);
+    // Each icon at the DPI its place is drawn at, so that Windows never
+    // scales it again: the title bar's at the system's DPI where the title
+    // bar keeps it (8.1, 10 before 1607); the big one (Alt+Tab, the taskbar)
+    // at the larger of the window's and the system's.
+    const UINT system = Win32Dpi::System();
+    const auto icon = [this](int metric, UINT dpi, HICON& kept, WPARAM which) {
+        const int side = Win32Dpi::SystemMetric(metric, dpi);
         const auto loaded = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IconResource),
                                                           IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
         if (loaded) {
@@ -415,8 +460,8 @@ void Win32Window::UseSystemMetrics() {
             kept = loaded;
         }
     };
-    icon(SM_CXICON, bigIcon_, ICON_BIG);
-    icon(SM_CXSMICON, smallIcon_, ICON_SMALL);
+    icon(SM_CXICON, std::max(dpi_, system), bigIcon_, ICON_BIG);
+    icon(SM_CXSMICON, Win32Dpi::TitleBarScales() ? dpi_ : system, smallIcon_, ICON_SMALL);
 }
 
 Win32Window::Fit Win32Window::Measure(HFONT font, UINT dpi) {
@@ -506,6 +551,20 @@ void Win32Window::PlaceWindow(const Fit& fit, const RECT* suggested, bool sizeAs
     RECT outer{}, inside{};
     GetWindowRect(hwnd_, &outer);
     GetClientRect(hwnd_, &inside);
+    // Each SetWindowPos below may move most of the window onto a monitor of
+    // another DPI, and Windows then sends WM_DPICHANGED inside it, which lays
+    // everything out anew: this re-fit then stops and leaves that as it is.
+    const unsigned changes = dpiChanges_;
+    if (suggested && userMoving_) {
+        // Dragged across monitors: Windows' rectangle as it is, under the
+        // cursor; the client area is mended once the user lets go.
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        mendAfterMove_ = !DpiChangedSince(changes);
+        Repaint();
+        return;
+    }
     if (suggested && sizeAsked) {
         outer = *suggested;
     } else {
@@ -521,15 +580,38 @@ void Win32Window::PlaceWindow(const Fit& fit, const RECT* suggested, bool sizeAs
     }
     SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (DpiChangedSince(changes)) {
+        return;
+    }
     MendClientSize(client);
+    if (DpiChangedSince(changes)) {
+        return;
+    }
     if (GetWindowRect(hwnd_, &outer) && GetClientRect(hwnd_, &inside)) {
         frame_ = {(outer.right - outer.left) - inside.right,
                   (outer.bottom - outer.top) - inside.bottom};
     }
     if (!userMoving_) {
         KeepOnWorkArea();
+        if (DpiChangedSince(changes)) {
+            return;
+        }
     }
     Repaint();
+}
+
+// The user has let go of a window whose DPI changed while it was dragged:
+// its client area becomes the layout's, and it comes onto its work area.
+void Win32Window::EndMove() {
+    if (!mendAfterMove_ || IsIconic(hwnd_)) {
+        return;
+    }
+    mendAfterMove_ = false;
+    const unsigned changes = dpiChanges_;
+    MendClientSize(ClientSize(Measure(font_, dpi_)));
+    if (!DpiChangedSince(changes)) {
+        KeepOnWorkArea();
+    }
 }
 
 // Windows 10 1703 draws the frame it was asked about; 8.1 and 10 before 1703
@@ -537,7 +619,8 @@ void Win32Window::PlaceWindow(const Fit& fit, const RECT* suggested, bool sizeAs
 // draws it at the system's DPI): the window grows or shrinks by what its
 // client area lacks or has too much.
 void Win32Window::MendClientSize(SIZE client) {
-    for (int pass = 0; pass < 2; ++pass) {
+    const unsigned changes = dpiChanges_;
+    for (int pass = 0; pass < 2 && !DpiChangedSince(changes); ++pass) {
         RECT outer{}, inside{};
         if (!GetWindowRect(hwnd_, &outer) || !GetClientRect(hwnd_, &inside)) {
             return;
@@ -571,21 +654,20 @@ void Win32Window::PlaceRestored(SIZE client, const RECT* suggested, bool sizeAsk
     const SIZE size = suggested && sizeAsked ? SIZE{suggested->right - suggested->left,
                                                     suggested->bottom - suggested->top}
                                              : SIZE{client.cx + frame.cx, client.cy + frame.cy};
-    // The placement is in workspace coordinates: from the primary monitor's
-    // work area, not the screen's corner.
-    MONITORINFO primary{};
-    primary.cbSize = sizeof primary;
-    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
-    const POINT offset{primary.rcWork.left - primary.rcMonitor.left,
-                       primary.rcWork.top - primary.rcMonitor.top};
+    // The placement is in workspace coordinates: from the work area's corner
+    // of the monitor the window is restored on (which MonitorFromWindow gives
+    // for a minimised window), not the screen's.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return;
+    }
+    const POINT offset{monitor.rcWork.left - monitor.rcMonitor.left,
+                       monitor.rcWork.top - monitor.rcMonitor.top};
     RECT& normal = placement.rcNormalPosition;
     RECT screen{normal.left + offset.x, normal.top + offset.y, normal.left + offset.x + size.cx,
                 normal.top + offset.y + size.cy};
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromRect(&screen, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        screen = OnWorkArea(screen, monitor.rcWork);
-    }
+    screen = OnWorkArea(screen, monitor.rcWork);
     normal = {screen.left - offset.x, screen.top - offset.y, screen.right - offset.x,
               screen.bottom - offset.y};
     placement.flags = 0;

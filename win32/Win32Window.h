@@ -45,8 +45,12 @@ public:
     // What the program says when the window could not be made, with `error`.
     static std::wstring FailureMessage(DWORD error);
 
-    // Shows the window with the focus in Combo1 and runs its messages until it
-    // is closed; returns the program's exit code.
+    // Shows the window as `show` (the shortcut's or the starting program's
+    // SW_ value) asks, never zoomed, with the focus in Combo1, or with no
+    // control's focus while minimised and Combo1's once restored.
+    void Show(int show);
+    // Show, then runs the window's messages until it is closed; returns the
+    // program's exit code.
     int Run(int show);
 
 private:
@@ -76,7 +80,11 @@ private:
     void FitWindow(const RECT* suggested, bool sizeAsked);
     void PlaceWindow(const Fit& fit, const RECT* suggested, bool sizeAsked);
     void MendClientSize(SIZE client);
+    void EndMove();
     void PlaceRestored(SIZE client, const RECT* suggested, bool sizeAsked);
+    // Whether a DPI change began and ended since `changes` was read from
+    // dpiChanges_: inside a SetWindowPos of the caller's, which then stops.
+    bool DpiChangedSince(unsigned changes) const { return dpiChanges_ != changes; }
     void KeepOnWorkArea();
     bool GiveFocusBack();
     void Repaint();
@@ -94,8 +102,10 @@ private:
     bool placeOnRestore_ = false; // refitted while minimised
     DWORD error_ = ERROR_SUCCESS;
     HWND lastFocus_ = nullptr;
-    bool running_ = false;    // the message loop runs: closing ends it
-    bool userMoving_ = false; // inside a move or size loop: the user places it
+    bool running_ = false;       // the message loop runs: closing ends it
+    bool userMoving_ = false;    // inside a move or size loop: the user places it
+    bool mendAfterMove_ = false; // a DPI change came while the user moved it
+    unsigned dpiChanges_ = 0;    // WM_DPICHANGED messages so far
     IAccPropServices* annotations_ = nullptr;
     Win32Controls form1Controls_;
     std::unique_ptr<Form1> form_;

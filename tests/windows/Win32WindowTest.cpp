@@ -23,10 +23,12 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -147,8 +149,14 @@ void ExpectLaidOut(const Win32Window& window, UINT dpi, bool newer, const std::s
     const auto icon = [hwnd](WPARAM which) {
         return IconSide(reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, which, 0)));
     };
-    EXPECT_EQ(icon(ICON_BIG), ExpectedMetric(SM_CXICON, dpi, newer)) << "the big icon";
-    EXPECT_EQ(icon(ICON_SMALL), ExpectedMetric(SM_CXSMICON, dpi, newer)) << "the small icon";
+    // Each at the DPI its place is drawn at: the title bar's at the system's
+    // where the title bar keeps it (8.1, 7), the big one at the larger.
+    const UINT system = Win32Dpi::System();
+    EXPECT_EQ(icon(ICON_BIG), ExpectedMetric(SM_CXICON, std::max(dpi, system), newer))
+        << "the big icon";
+    EXPECT_EQ(icon(ICON_SMALL),
+              newer ? ExpectedMetric(SM_CXSMICON, dpi, true) : GetSystemMetrics(SM_CXSMICON))
+        << "the small icon";
 
     const RECT work = WorkArea(hwnd);
     EXPECT_GE(outer.left, work.left) << Describe(outer) << " on " << Describe(work);
@@ -505,6 +513,331 @@ TEST_P(Win32WindowTest, KeepsOneFontAcrossFontChanges) {
     ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), GetParam(), "after five font changes");
 }
 
+// A re-fit whose own first SetWindowPos moves most of the window onto a
+// monitor of 144 dpi: Windows asks WM_GETDPISCALEDSIZE and sends
+// WM_DPICHANGED inside that SetWindowPos, as the hook here does. The re-fit
+// then leaves the new DPI's layout as it is: laid out for 144 dpi, at the
+// rectangle the inner change left, with no DPI change after it.
+HWND nestedWindow = nullptr;
+bool nestedArmed = false;
+int dpiChanges = 0;
+RECT afterNested{};
+
+LRESULT CALLBACK ChangeDpiInside(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == nestedWindow) {
+        if (sent->message == WM_DPICHANGED) {
+            ++dpiChanges;
+        }
+        if (sent->message == WM_WINDOWPOSCHANGED && nestedArmed) {
+            nestedArmed = false;
+            RECT outer{};
+            GetWindowRect(nestedWindow, &outer);
+            SIZE size{MulDiv(outer.right - outer.left, 144, 96),
+                      MulDiv(outer.bottom - outer.top, 144, 96)};
+            SendMessageW(nestedWindow, 0x02E4 /* WM_GETDPISCALEDSIZE */, 144,
+                         reinterpret_cast<LPARAM>(&size));
+            RECT suggested{outer.left, outer.top, outer.left + size.cx, outer.top + size.cy};
+            SendMessageW(nestedWindow, WM_DPICHANGED, MAKEWPARAM(144, 144),
+                         reinterpret_cast<LPARAM>(&suggested));
+            GetWindowRect(nestedWindow, &afterNested);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A message that makes the window fit itself again.
+struct Refit {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    const wchar_t* area;
+};
+
+class Win32WindowNestedDpi : public testing::TestWithParam<Refit> {};
+
+TEST_P(Win32WindowNestedDpi, KeepsTheDpiChangeInsideItsOwnSetWindowPos) {
+    const Refit& refit = GetParam();
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    // A font a little larger, so that the font and text size messages are
+    // changes; small enough that the window still fits the screen at 144 dpi.
+    const MessageFontHeight larger(-12);
+    ASSERT_TRUE(larger.Set());
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    RECT scaled{outer.left, outer.top, outer.left + MulDiv(outer.right - outer.left, 120, 96),
+                outer.top + MulDiv(outer.bottom - outer.top, 120, 96)};
+    const LPARAM lParam = refit.message == WM_DPICHANGED ? reinterpret_cast<LPARAM>(&scaled)
+                                                         : reinterpret_cast<LPARAM>(refit.area);
+    nestedWindow = hwnd;
+    nestedArmed = true;
+    dpiChanges = 0;
+    const HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROCRET, ChangeDpiInside, nullptr, GetCurrentThreadId());
+    SendMessageW(hwnd, refit.message, refit.wParam, lParam);
+    UnhookWindowsHookEx(hook);
+    Pump();
+    EXPECT_FALSE(nestedArmed) << "the re-fit moved the window";
+    EXPECT_EQ(dpiChanges, refit.message == WM_DPICHANGED ? 2 : 1);
+    ExpectLaidOut(window, 144, true, refit.name);
+    RECT now{};
+    GetWindowRect(hwnd, &now);
+    EXPECT_EQ(Describe(now), Describe(afterNested)) << "as the inner change left it";
+    SaveScreenshot(hwnd, std::string("nested-dpi-") + refit.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32Window, Win32WindowNestedDpi,
+    testing::Values(Refit{"FontChange", WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, nullptr},
+                    Refit{"TextSize", WM_SETTINGCHANGE, 0, L"WindowMetrics"},
+                    Refit{"ThemeChange", WM_THEMECHANGED, 0, nullptr},
+                    Refit{"DpiChangeNotAsked", WM_DPICHANGED, MAKEWPARAM(120, 120), nullptr}),
+    [](const testing::TestParamInfo<Refit>& row) { return std::string(row.param.name); });
+
+// Made with all four of position and size left to Windows, which alone
+// opens the window on the monitor it was started from. Wine resolves
+// CW_USEDEFAULT before a CBT hook sees it: the arguments are seen instead by
+// swapping this program's own import of CreateWindowExW for a recorder.
+std::array<int, 4> createdWith{};
+decltype(&CreateWindowExW) realCreateWindowExW = nullptr;
+
+HWND WINAPI RecordCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR caption, DWORD style,
+                                  int x, int y, int width, int height, HWND parent, HMENU menu,
+                                  HINSTANCE instance, LPVOID param) {
+    if (!IS_INTRESOURCE(className) && lstrcmpW(className, Win32Window::ClassName) == 0) {
+        createdWith = {x, y, width, height};
+    }
+    return realCreateWindowExW(exStyle, className, caption, style, x, y, width, height, parent,
+                               menu, instance, param);
+}
+
+// Puts `with` in this program's import of `name` from `dll`; returns what
+// was there, or null.
+void* SwapImport(const char* dll, const char* name, void* with) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* from = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         from->Name; ++from) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + from->Name), dll) != 0) {
+            continue;
+        }
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + from->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + from->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal) ||
+                lstrcmpA(reinterpret_cast<const char*>(
+                             reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)
+                                 ->Name),
+                         name) != 0) {
+                continue;
+            }
+            DWORD protection = 0;
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE,
+                           &protection);
+            void* was = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(with);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
+            return was;
+        }
+    }
+    return nullptr;
+}
+
+TEST(Win32Window, LeavesItsFirstPlaceAndSizeToWindows) {
+    createdWith = {};
+    realCreateWindowExW = reinterpret_cast<decltype(&CreateWindowExW)>(SwapImport(
+        "user32.dll", "CreateWindowExW", reinterpret_cast<void*>(RecordCreateWindowExW)));
+    ASSERT_NE(realCreateWindowExW, nullptr);
+    {
+        Win32Window window(Instance());
+        EXPECT_TRUE(window.Created());
+    }
+    SwapImport("user32.dll", "CreateWindowExW", reinterpret_cast<void*>(realCreateWindowExW));
+    const std::array<int, 4> all{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+    EXPECT_EQ(createdWith, all);
+}
+
+// A stand-in for oleacc's annotation service, handed to the window by
+// swapping this program's import of CoCreateInstance (Wine's oleacc keeps
+// annotations no screen reader here reads): each string property set, by
+// control and property, and each cleared.
+class RecordedAnnotations final : public IAccPropServices {
+public:
+    std::map<std::pair<HWND, std::wstring>, std::wstring> set;
+    std::wstring Set(HWND hwnd, const std::wstring& property) { return set[{hwnd, property}]; }
+    std::set<std::pair<HWND, std::wstring>> cleared;
+
+    static std::wstring Name(const GUID& property) {
+        wchar_t text[40] = {};
+        StringFromGUID2(property, text, 40);
+        return text;
+    }
+    HRESULT WINAPI QueryInterface(REFIID, void** object) override {
+        *object = this;
+        return S_OK;
+    }
+    ULONG WINAPI AddRef() override { return 2; }
+    ULONG WINAPI Release() override { return 1; }
+    HRESULT WINAPI SetHwndPropStr(HWND hwnd, DWORD, DWORD, MSAAPROPID property,
+                                  LPCWSTR text) override {
+        set[{hwnd, Name(property)}] = text;
+        return S_OK;
+    }
+    HRESULT WINAPI ClearHwndProps(HWND hwnd, DWORD, DWORD, const MSAAPROPID* properties,
+                                  int count) override {
+        for (int i = 0; i < count; ++i) {
+            cleared.insert({hwnd, Name(properties[i])});
+        }
+        return S_OK;
+    }
+    HRESULT WINAPI SetPropValue(const BYTE*, DWORD, MSAAPROPID, VARIANT) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI SetPropServer(const BYTE*, DWORD, const MSAAPROPID*, int, IAccPropServer*,
+                                 AnnoScope) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI SetHwndProp(HWND, DWORD, DWORD, MSAAPROPID, VARIANT) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*,
+                                     AnnoScope) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI ComposeHwndIdentityString(HWND, DWORD, DWORD, BYTE**, DWORD*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI DecomposeHwndIdentityString(const BYTE*, DWORD, HWND*, DWORD*, DWORD*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI SetHmenuProp(HMENU, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHmenuPropStr(HMENU, DWORD, MSAAPROPID, LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHmenuPropServer(HMENU, DWORD, const MSAAPROPID*, int, IAccPropServer*,
+                                      AnnoScope) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*, int) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI ComposeHmenuIdentityString(HMENU, DWORD, BYTE**, DWORD*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*, DWORD*) override {
+        return E_NOTIMPL;
+    }
+};
+
+RecordedAnnotations annotations;
+
+HRESULT WINAPI GiveRecordedAnnotations(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* object) {
+    *object = static_cast<IAccPropServices*>(&annotations);
+    return S_OK;
+}
+
+// Every list and box named, and described by its unit, for MSAA and for UI
+// Automation (which Narrator reads), and all of it cleared with the window.
+TEST(Win32Window, NamesEachControlForMsaaAndUiAutomation) {
+    // UI Automation's Name and HelpText properties, as its headers give them.
+    const std::wstring uiaName = RecordedAnnotations::Name(
+        {0xc3a6921b, 0x4a99, 0x44f1, {0xbc, 0xa6, 0x61, 0x18, 0x70, 0x52, 0xc4, 0x31}});
+    const std::wstring uiaHelpText = RecordedAnnotations::Name(
+        {0x08555685, 0x0977, 0x45c7, {0xa7, 0xa6, 0xab, 0xaf, 0x56, 0x84, 0x12, 0x1a}});
+    const std::wstring msaaName = RecordedAnnotations::Name(PROPID_ACC_NAME);
+    const std::wstring msaaDescription = RecordedAnnotations::Name(PROPID_ACC_DESCRIPTION);
+    annotations = {};
+    void* const real = SwapImport("ole32.dll", "CoCreateInstance",
+                                  reinterpret_cast<void*>(GiveRecordedAnnotations));
+    ASSERT_NE(real, nullptr);
+    std::vector<std::pair<HWND, const ControlLayout*>> named;
+    {
+        Win32Window window(Instance());
+        SwapImport("ole32.dll", "CoCreateInstance", real);
+        ASSERT_TRUE(window.Created());
+        for (const ControlLayout& control : Form1Layout::Controls()) {
+            if (Form1Layout::TakesFocus(control.kind)) {
+                named.emplace_back(Control(window.Handle(), control.name), &control);
+            }
+        }
+        for (const auto& [hwnd, control] : named) {
+            SCOPED_TRACE(control->name);
+            const std::wstring name = Win32Controls::Wide(control->accessibleName);
+            EXPECT_EQ(annotations.Set(hwnd, msaaName), name);
+            EXPECT_EQ(annotations.Set(hwnd, uiaName), name);
+            const std::wstring unit = Win32Controls::Wide(control->unit);
+            EXPECT_EQ(annotations.Set(hwnd, msaaDescription), unit);
+            EXPECT_EQ(annotations.Set(hwnd, uiaHelpText), unit);
+        }
+    }
+    for (const auto& [hwnd, control] : named) {
+        for (const std::wstring& property : {msaaName, uiaName, msaaDescription, uiaHelpText}) {
+            EXPECT_EQ(annotations.cleared.count(std::make_pair(hwnd, property)), 1u)
+                << control->name;
+        }
+    }
+    EXPECT_EQ(named.size(), 10u);
+}
+
+// A shortcut's "Run" setting, or the starting program's show command: never
+// zoomed; minimised, not activated where asked so and with no control's
+// focus, Combo1's once restored.
+struct ShowCase {
+    const char* name;
+    int show;
+    bool minimised;
+    bool activated;
+};
+
+class Win32WindowShow : public testing::TestWithParam<ShowCase> {};
+
+TEST_P(Win32WindowShow, AsTheShortcutSaysButNeverZoomed) {
+    const ShowCase& shown = GetParam();
+    const HWND other = CreateWindowExW(0, WC_STATICW, L"another window", WS_OVERLAPPEDWINDOW, 0, 0,
+                                       200, 100, nullptr, nullptr, Instance(), nullptr);
+    ASSERT_NE(other, nullptr);
+    ShowWindow(other, SW_SHOW);
+    SetForegroundWindow(other);
+    Pump();
+    {
+        Win32Window window(Instance());
+        ASSERT_TRUE(window.Created());
+        const HWND hwnd = window.Handle();
+        const HWND combo1 = Control(hwnd, "Combo1");
+        window.Show(shown.show);
+        Pump();
+        EXPECT_FALSE(IsZoomed(hwnd));
+        EXPECT_EQ(IsIconic(hwnd) != FALSE, shown.minimised);
+        EXPECT_EQ(GetActiveWindow() == hwnd, shown.activated);
+        if (shown.minimised) {
+            const HWND focus = GetFocus();
+            EXPECT_FALSE(focus && IsChild(hwnd, focus))
+                << "a control has the focus while minimised";
+            ShowWindow(hwnd, SW_RESTORE);
+            SetForegroundWindow(hwnd);
+            Pump();
+        }
+        EXPECT_EQ(GetFocus(), combo1);
+        ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), true, shown.name);
+    }
+    DestroyWindow(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32Window, Win32WindowShow,
+    testing::Values(ShowCase{"ShowMinNoActive", SW_SHOWMINNOACTIVE, true, false},
+                    ShowCase{"ShowMinimized", SW_SHOWMINIMIZED, true, true},
+                    ShowCase{"ShowMaximized", SW_SHOWMAXIMIZED, false, true},
+                    ShowCase{"ShowNormal", SW_SHOWNORMAL, false, true}),
+    [](const testing::TestParamInfo<ShowCase>& row) { return std::string(row.param.name); });
+
 // Minimised, the window stays where Windows parks it through a font change
 // and a DPI change, and takes no focus when activated, so that no key changes
 // a list unseen; restored, it is on its work area at the new layout, the
@@ -629,17 +962,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, Win32WindowTest, testing::Values(true, false),
 
 // Windows 10's "Make text bigger" changes the desktop's fonts with no DPI
 // change and says so in one of three ways; each refits the window.
-struct TextSizeMessage {
-    const char* name;
-    UINT message;
-    WPARAM wParam;
-    const wchar_t* area;
-};
-
-class Win32WindowTextSize : public testing::TestWithParam<TextSizeMessage> {};
+class Win32WindowTextSize : public testing::TestWithParam<Refit> {};
 
 TEST_P(Win32WindowTextSize, RefitsToTheNewFont) {
-    const TextSizeMessage& said = GetParam();
+    const Refit& said = GetParam();
     Win32Window window(Instance());
     ASSERT_TRUE(window.Created());
     const HWND hwnd = window.Handle();
@@ -651,11 +977,10 @@ TEST_P(Win32WindowTextSize, RefitsToTheNewFont) {
 
 INSTANTIATE_TEST_SUITE_P(
     Win32Window, Win32WindowTextSize,
-    testing::Values(TextSizeMessage{"NonClientMetrics", WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS,
-                                    nullptr},
-                    TextSizeMessage{"WindowMetrics", WM_SETTINGCHANGE, 0, L"WindowMetrics"},
-                    TextSizeMessage{"ThemeChanged", WM_THEMECHANGED, 0, nullptr}),
-    [](const testing::TestParamInfo<TextSizeMessage>& row) { return std::string(row.param.name); });
+    testing::Values(Refit{"NonClientMetrics", WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, nullptr},
+                    Refit{"WindowMetrics", WM_SETTINGCHANGE, 0, L"WindowMetrics"},
+                    Refit{"ThemeChanged", WM_THEMECHANGED, 0, nullptr}),
+    [](const testing::TestParamInfo<Refit>& row) { return std::string(row.param.name); });
 
 // Under common controls 6 a list's height no longer sets how much of it shows.
 TEST(Win32Window, ListsShowTwelveItems) {
