@@ -8,10 +8,9 @@
 #include "Form1.h"
 #include "NumberText.h"
 #include "Win32Dpi.h"
+#include "Win32ScreenReaderNames.h"
 
 #include <commctrl.h>
-#include <initguid.h> // defines the accessibility GUIDs here, not in a library
-#include <oleacc.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -29,15 +28,6 @@ constexpr int VisibleItems = 12;
 // Windows 10 1703's question before a DPI change; its headers declare it only
 // for programs that need Windows 10.
 constexpr UINT WmGetDpiScaledSize = 0x02E4;
-
-// UI Automation's Name and HelpText, which Narrator and other UI Automation
-// clients read: Dynamic Annotation takes a UI Automation property's GUID in
-// place of an MSAA one ("Using Direct Annotation"). Spelled out here, since
-// the headers that declare them are Windows 8's.
-constexpr GUID UiaNameProperty{
-    0xc3a6921b, 0x4a99, 0x44f1, {0xbc, 0xa6, 0x61, 0x18, 0x70, 0x52, 0xc4, 0x31}};
-constexpr GUID UiaHelpTextProperty{
-    0x08555685, 0x0977, 0x45c7, {0xa7, 0xa6, 0xab, 0xaf, 0x56, 0x84, 0x12, 0x1a}};
 
 std::size_t Row(const ControlLayout& control) {
     return static_cast<std::size_t>(&control - Form1Layout::Controls().data());
@@ -105,7 +95,7 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
         return;
     }
     PlaceWindow(fit, nullptr, false);
-    DescribeForScreenReaders();
+    names_ = std::make_unique<Win32ScreenReaderNames>(controls_);
 
     form_ = std::make_unique<Form1>(form1Controls_, LocaleSeparator());
     form_->Form_Load();
@@ -314,17 +304,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         FitWindow(nullptr, false);
         break;
     case WM_DESTROY:
-        if (annotations_) {
-            for (HWND control : controls_) {
-                MSAAPROPID props[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, UiaNameProperty,
-                                      UiaHelpTextProperty};
-                annotations_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT),
-                                             CHILDID_SELF, props, 4);
-            }
-            annotations_->Release();
-            annotations_ = nullptr;
-            CoUninitialize();
-        }
+        names_.reset(); // while the controls are still there
         hwnd_ = nullptr;
         if (running_) {
             PostQuitMessage(0);
@@ -389,43 +369,6 @@ bool Win32Window::CreateControls(const Fit& fit) {
         }
     }
     return true;
-}
-
-// Lists are named by their labels, which Windows finds by itself. A result
-// box's label alone is ambiguous ("Количество витков" twice), and Text5's is
-// two labels: every list and box gets the full name and its unit in words, as
-// on the other editions, through Dynamic Annotation.
-void Win32Window::DescribeForScreenReaders() {
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-        return;
-    }
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(&annotations_)))) {
-        annotations_ = nullptr;
-        CoUninitialize();
-        return;
-    }
-    for (const ControlLayout& control : Form1Layout::Controls()) {
-        if (!Form1Layout::TakesFocus(control.kind)) {
-            continue;
-        }
-        const HWND child = controls_[Row(control)];
-        // Each for MSAA and for UI Automation: a Windows that takes no UI
-        // Automation property here (the documentation of Windows 7's time
-        // lists MSAA's alone) refuses that call, and its clients read the
-        // MSAA one through their proxy.
-        const auto annotate = [this, child](const char* text, const GUID& msaa, const GUID& uia) {
-            const std::wstring wide = Win32Controls::Wide(text);
-            for (const GUID& property : {msaa, uia}) {
-                annotations_->SetHwndPropStr(child, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                             property, wide.c_str());
-            }
-        };
-        annotate(control.accessibleName, PROPID_ACC_NAME, UiaNameProperty);
-        if (*control.unit) {
-            annotate(control.unit, PROPID_ACC_DESCRIPTION, UiaHelpTextProperty);
-        }
-    }
 }
 
 // The message font and the icons, as the system gives them at the window's

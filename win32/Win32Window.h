@@ -14,11 +14,10 @@
 #include <memory>
 #include <string>
 
-struct IAccPropServices;
-
 namespace trafocalc {
 
 class Form1;
+class Win32ScreenReaderNames;
 
 // The calculator's window with plain Win32: the 32 controls of Form1Layout as
 // child windows, scaled from twips to the window's DPI so that every caption
@@ -65,7 +64,6 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool CreateControls(const Fit& fit);
-    void DescribeForScreenReaders();
     void UseSystemMetrics(); // the message font and the icons at the window's DPI
     static Fit Measure(HFONT font, UINT dpi);
     static SIZE WindowSize(const Fit& fit); // the layout plus Windows' frame at its DPI
@@ -106,7 +104,7 @@ private:
     bool userMoving_ = false;    // inside a move or size loop: the user places it
     bool mendAfterMove_ = false; // a DPI change came while the user moved it
     unsigned dpiChanges_ = 0;    // WM_DPICHANGED messages so far
-    IAccPropServices* annotations_ = nullptr;
+    std::unique_ptr<Win32ScreenReaderNames> names_;
     Win32Controls form1Controls_;
     std::unique_ptr<Form1> form_;
 };

@@ -1,0 +1,81 @@
+/*
+    SPDX-FileCopyrightText: 2026 trafocalc developers <trafocalc@users.noreply.github.com>
+    SPDX-License-Identifier: MIT
+*/
+
+#include "Win32ScreenReaderNames.h"
+
+#include "Win32Controls.h"
+
+#include <initguid.h> // defines the accessibility GUIDs here, not in a library
+#include <oleacc.h>
+
+#include <cstddef>
+#include <string>
+
+namespace trafocalc {
+namespace {
+
+// UI Automation's Name and HelpText, which Narrator and other UI Automation
+// clients read: Dynamic Annotation takes a UI Automation property's GUID in
+// place of an MSAA one ("Using Direct Annotation"). Spelled out here, since
+// the headers that declare them are Windows 8's.
+constexpr GUID UiaNameProperty{
+    0xc3a6921b, 0x4a99, 0x44f1, {0xbc, 0xa6, 0x61, 0x18, 0x70, 0x52, 0xc4, 0x31}};
+constexpr GUID UiaHelpTextProperty{
+    0x08555685, 0x0977, 0x45c7, {0xa7, 0xa6, 0xab, 0xaf, 0x56, 0x84, 0x12, 0x1a}};
+
+} // namespace
+
+Win32ScreenReaderNames::Win32ScreenReaderNames(
+    const std::array<HWND, Form1Layout::ControlCount>& controls)
+    : controls_(controls) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        return;
+    }
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(&annotations_)))) {
+        annotations_ = nullptr;
+        CoUninitialize();
+        return;
+    }
+    const auto all = Form1Layout::Controls();
+    for (std::size_t row = 0; row < all.size(); ++row) {
+        const ControlLayout& control = all[row];
+        if (!Form1Layout::TakesFocus(control.kind)) {
+            continue;
+        }
+        const HWND child = controls_[row];
+        // Each for MSAA and for UI Automation: a Windows that takes no UI
+        // Automation property here (the documentation of Windows 7's time
+        // lists MSAA's alone) refuses that call, and its clients read the
+        // MSAA one through their proxy.
+        const auto annotate = [this, child](const char* text, const GUID& msaa, const GUID& uia) {
+            const std::wstring wide = Win32Controls::Wide(text);
+            for (const GUID& property : {msaa, uia}) {
+                annotations_->SetHwndPropStr(child, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                             property, wide.c_str());
+            }
+        };
+        annotate(control.accessibleName, PROPID_ACC_NAME, UiaNameProperty);
+        if (*control.unit) {
+            annotate(control.unit, PROPID_ACC_DESCRIPTION, UiaHelpTextProperty);
+        }
+    }
+}
+
+Win32ScreenReaderNames::~Win32ScreenReaderNames() {
+    if (!annotations_) {
+        return;
+    }
+    for (HWND control : controls_) {
+        MSAAPROPID props[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, UiaNameProperty,
+                              UiaHelpTextProperty};
+        annotations_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, props,
+                                     4);
+    }
+    annotations_->Release();
+    CoUninitialize();
+}
+
+} // namespace trafocalc
