@@ -504,8 +504,11 @@ void Win32Window::PlaceWindow(const Fit& fit, const RECT* suggested, bool sizeAs
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        mendAfterMove_ = !DpiChangedSince(changes);
-        Repaint();
+        // Set whether or not a change came inside: that one is mended too.
+        mendAfterMove_ = true;
+        if (!DpiChangedSince(changes)) {
+            Repaint();
+        }
         return;
     }
     if (suggested && sizeAsked) {

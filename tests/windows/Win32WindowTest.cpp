@@ -597,6 +597,33 @@ INSTANTIATE_TEST_SUITE_P(
                     Refit{"DpiChangeNotAsked", WM_DPICHANGED, MAKEWPARAM(120, 120), nullptr}),
     [](const testing::TestParamInfo<Refit>& row) { return std::string(row.param.name); });
 
+// Dragged by the user onto a monitor of 120 dpi whose move, inside its own
+// SetWindowPos, carries most of the window on to one of 144 dpi: while the
+// user holds it, Windows' rectangles as they come; let go, the client area is
+// the layout at 144 dpi.
+TEST(Win32Window, MendsADragAcrossMonitorsWhenLetGo) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    RECT scaled{outer.left, outer.top, outer.left + MulDiv(outer.right - outer.left, 120, 96),
+                outer.top + MulDiv(outer.bottom - outer.top, 120, 96)};
+    SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    nestedWindow = hwnd;
+    nestedArmed = true;
+    dpiChanges = 0;
+    const HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROCRET, ChangeDpiInside, nullptr, GetCurrentThreadId());
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&scaled));
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(dpiChanges, 2);
+    SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
+    Pump();
+    ExpectLaidOut(window, 144, true, "let go");
+}
+
 // Made with all four of position and size left to Windows, which alone
 // opens the window on the monitor it was started from. Wine resolves
 // CW_USEDEFAULT before a CBT hook sees it: the arguments are seen instead by

@@ -1517,8 +1517,7 @@ async function main() {
       await withoutWebAssembly(page, server.url, shot);
       await load(page, server.url);
       await check('offline, the page reloads and recalculates', async () => {
-        await until('the service worker to control the page', () => page.eval(() => navigator.serviceWorker
-          .ready.then(() => !!navigator.serviceWorker.controller || (location.reload(), false))));
+        await controlled(page);
         await server.stop();
         // As a shared link opens it: the worker answers whatever the query.
         await load(page, `${server.url}?from=a-shared-link`);
