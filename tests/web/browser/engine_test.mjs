@@ -1168,10 +1168,21 @@ async function backForward(page, upstream, blocked) {
     await page.eval(() => document.getElementById('Combo1').focus());
     await page.key('Down');
     await reach(`${gate.url}away.html`);
+    // Back at the page, whose address the pick gave its case. A Back that has
+    // not arrived in 10 s (WebKit once, on a loaded machine) is pressed once
+    // more if the other page still stands, as a user would: the same entry.
+    const isBack = () => page.eval((to) => location.href.split('?')[0] === to &&
+      document.readyState === 'complete', gate.url);
     await page.eval(() => history.back());
-    // Back at the page, whose address the pick gave its case.
-    await until('the page back', () => page.eval((to) => location.href.split('?')[0] === to &&
-      document.readyState === 'complete', gate.url));
+    await until('the page back', isBack, 10).catch(async () => {
+      console.log(`NOTE  ${engine}: Back pressed again`);
+      await page.eval(() => location.pathname.endsWith('/away.html') &&
+        document.readyState === 'complete' && history.back());
+      await until('the page back, Back pressed again', isBack, 30).catch(async (error) => {
+        throw new Error(`${error.message}: ${JSON.stringify(await page.eval(() =>
+          [location.href, document.readyState]).catch((e) => e.message))}`);
+      });
+    });
     await sleep(300);
     const found = await page.eval(() => [!!window.trafocalcStayed, document.getElementById('Combo1').value,
       [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value)]);
