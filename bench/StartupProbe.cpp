@@ -15,6 +15,9 @@
 //       to each floor
 //   startup_probe --once PROGRAM [ARGS]
 //       one run, for hyperfine
+//   startup_probe --title TITLE ...
+//       finds the window by its title instead of by _NET_WM_PID, which a
+//       program under Wine does not carry with the `wine` command's process
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -78,6 +81,39 @@ long WindowPid(Display* display, Window window) {
     return pid;
 }
 
+// The window's title, as UTF-8 (_NET_WM_NAME) or else WM_NAME.
+std::string WindowTitle(Display* display, Window window) {
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    for (const Atom property : {XInternAtom(display, "_NET_WM_NAME", False), XA_WM_NAME}) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(display, window, property, 0, 256, False,
+                               property == XA_WM_NAME ? AnyPropertyType : utf8, &type, &format,
+                               &count, &after, &data) == Success &&
+            data && format == 8) {
+            title.assign(reinterpret_cast<const char*>(data), count);
+        }
+        if (data) {
+            XFree(data);
+        }
+        if (!title.empty()) {
+            return title;
+        }
+    }
+    return {};
+}
+
+// Set by --title: the window is known by it, not by its process.
+const char* wantedTitle = nullptr;
+
+bool IsTheProgramsWindow(Display* display, Window window, pid_t pid) {
+    return wantedTitle ? WindowTitle(display, window) == wantedTitle
+                       : WindowPid(display, window) == pid;
+}
+
 Sample RunOnce(Display* display, const std::vector<char*>& command) {
     const Window root = DefaultRootWindow(display);
     XSync(display, True); // drop the events of earlier runs
@@ -103,7 +139,8 @@ Sample RunOnce(Display* display, const std::vector<char*>& command) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && event.xmap.event == root &&
-                !event.xmap.override_redirect && WindowPid(display, event.xmap.window) == pid) {
+                !event.xmap.override_redirect &&
+                IsTheProgramsWindow(display, event.xmap.window, pid)) {
                 mapped = Clock::now();
                 window = event.xmap.window;
             }
@@ -183,6 +220,11 @@ int main(int argc, char* argv[]) {
     // Every drawing anywhere on the screen; between runs only the program draws.
     XDamageCreate(display, DefaultRootWindow(display), XDamageReportRawRectangles);
 
+    if (argc >= 3 && std::strcmp(argv[1], "--title") == 0) {
+        wantedTitle = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc >= 3 && std::strcmp(argv[1], "--once") == 0) {
         std::vector<char*> command(argv + 2, argv + argc);
         command.push_back(nullptr);
@@ -195,7 +237,8 @@ int main(int argc, char* argv[]) {
 
     if (argc < 6 || std::strcmp(argv[3], "--") != 0) {
         std::fprintf(stderr,
-                     "usage: %s RUNS WARMUP -- A [ARGS] -- B [ARGS] [-- C [ARGS]...] | --once "
+                     "usage: %s [--title TITLE] RUNS WARMUP -- A [ARGS] -- B [ARGS] [-- C "
+                     "[ARGS]...] | --once "
                      "PROGRAM\n",
                      argv[0]);
         return 2;
@@ -234,8 +277,12 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // A program run by another (`wine PROGRAM.exe`) is named for the program.
     const auto name = [](const std::vector<char*>& command) {
-        const std::string path = command[0];
+        std::string path = command[0];
+        if (path.substr(path.rfind('/') + 1) == "wine" && command.size() > 2) {
+            path = command[1];
+        }
         return path.substr(path.rfind('/') + 1);
     };
     std::printf("medians of %d runs in turn after %d warm-up runs each\n\n", runs, warmup);

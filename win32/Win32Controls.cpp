@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace trafocalc {
@@ -26,21 +27,34 @@ void Win32Controls::SetBox(int box, HWND edit) {
     boxes_[Slot(box)] = edit;
 }
 
-// The whole list in one update: storage reserved once, no redrawing meanwhile.
+// The whole list in one update: storage reserved once, each text converted
+// into one buffer that the combo box copies, no redrawing meanwhile, and the
+// list drawn again only if it is on the screen.
 void Win32Controls::SetItems(int list, const std::vector<std::string>& texts) {
     const HWND combo = lists_[Slot(list)];
     std::size_t bytes = 0;
+    std::size_t longest = 0;
     for (const std::string& text : texts) {
         bytes += (text.size() + 1) * sizeof(wchar_t);
+        longest = std::max(longest, text.size());
     }
     SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
     SendMessageW(combo, CB_INITSTORAGE, texts.size(), static_cast<LPARAM>(bytes));
+    // UTF-8 never takes fewer bytes than UTF-16 takes characters.
+    std::wstring item(longest + 1, L'\0');
     for (const std::string& text : texts) {
-        const std::wstring item = Wide(text);
+        const int length =
+            text.empty()
+                ? 0
+                : MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                      item.data(), static_cast<int>(longest));
+        item[static_cast<std::size_t>(length)] = L'\0';
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
     SendMessageW(combo, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(combo, nullptr, TRUE);
+    if (IsWindowVisible(combo)) {
+        InvalidateRect(combo, nullptr, TRUE);
+    }
 }
 
 // CB_SETCURSEL raises no CBN_SELCHANGE: Form1 calls its handler itself.

@@ -13,21 +13,22 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace trafocalc {
 namespace {
 
-constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU; // fixed border
-constexpr DWORD WindowExStyle = WS_EX_CONTROLPARENT;
 constexpr int IconResource = 1;
 // How many items a list shows when dropped down.
 constexpr int VisibleItems = 12;
 // Windows 10 1703's question before a DPI change; its headers declare it only
 // for programs that need Windows 10.
 constexpr UINT WmGetDpiScaledSize = 0x02E4;
+// Posted at start: the screen-reader names, once the window has been drawn.
+constexpr UINT WmNameControls = WM_APP + 1;
 
 std::size_t Row(const ControlLayout& control) {
     return static_cast<std::size_t>(&control - Form1Layout::Controls().data());
@@ -49,11 +50,9 @@ HFONT MessageFont(UINT dpi) {
                                                     : nullptr;
 }
 
-SIZE TextSize(HDC dc, const char* utf8) {
-    const std::wstring text = Win32Controls::Wide(utf8);
-    SIZE size{0, 0};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size;
+bool ScreenReaderRunning() {
+    BOOL running = FALSE;
+    return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &running, 0) && running;
 }
 
 } // namespace
@@ -67,7 +66,8 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
     // A system colour, so that the background follows every colour scheme.
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = ClassName;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IconResource));
+    // No class icon: the window is given both of its own, each decoded once
+    // at its side, before it is first shown.
     // A second window in one process finds the class already there.
     if (!RegisterClassExW(&windowClass) &&
         (error_ = GetLastError()) != ERROR_CLASS_ALREADY_EXISTS) {
@@ -79,8 +79,9 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
     // All four left to Windows, which then opens the window on the monitor
     // it was started from (a size given would put it on the main one); it is
     // sized to the layout below, before it is shown.
-    CreateWindowExW(WindowExStyle, ClassName, caption.c_str(), WindowStyle, CW_USEDEFAULT,
-                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
+    CreateWindowExW(Win32Placement::WindowExStyle, ClassName, caption.c_str(),
+                    Win32Placement::WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, nullptr, nullptr, instance, this);
     if (!hwnd_) {
         error_ = GetLastError();
         return;
@@ -89,13 +90,21 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
     // Font and scale first, so that each control is made at its place in its
     // font: nothing is laid out twice at start.
     UseSystemMetrics();
-    const Fit fit = Measure(font_, dpi_);
+    // Sized before it has children, which then need no moving.
+    const Fit fit = Win32Placement::Measure(font_, dpi_);
+    placement_.Place(fit, nullptr, false);
     if (!CreateControls(fit)) {
         DestroyWindow(hwnd_);
         return;
     }
-    PlaceWindow(fit, nullptr, false);
-    names_ = std::make_unique<Win32ScreenReaderNames>(controls_);
+    // COM and oleacc wait until the window has been drawn (the posted message
+    // comes after Show's paint), unless a screen reader already runs and may
+    // ask for the names as soon as the window shows.
+    if (ScreenReaderRunning()) {
+        NameControls();
+    } else {
+        PostMessageW(hwnd_, WmNameControls, 0, 0);
+    }
 
     form_ = std::make_unique<Form1>(form1Controls_, LocaleSeparator());
     form_->Form_Load();
@@ -171,6 +180,7 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
         auto* window = static_cast<Win32Window*>(
             reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
         window->hwnd_ = hwnd;
+        window->placement_.Attach(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
         // Windows 10 1607 scales the title bar of a per-monitor v1 window only
         // if asked now.
@@ -186,37 +196,13 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
 
 LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND: {
-        const int row = LOWORD(wParam) - FirstControlId;
-        if (HIWORD(wParam) == CBN_SELCHANGE && row >= 0 &&
-            row < static_cast<int>(Form1Layout::ControlCount)) {
-            OnSelectionChange(row);
-        }
+    case WM_COMMAND:
+        OnCommand(wParam);
         return 0;
-    }
-    case WM_CTLCOLORSTATIC: {
-        // Label16 and Label17 overlap and show what lies behind them, in the
-        // scheme's text colour as every other label (set by DefWindowProc).
-        const LRESULT brush = DefWindowProcW(hwnd, message, wParam, lParam);
-        const int row = GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) - FirstControlId;
-        if (row >= 0 && row < static_cast<int>(Form1Layout::ControlCount) &&
-            Form1Layout::Controls()[static_cast<std::size_t>(row)].kind ==
-                ControlKind::TransparentLabel) {
-            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-        }
-        return brush;
-    }
+    case WM_CTLCOLORSTATIC:
+        return OnColourStatic(hwnd, wParam, lParam);
     case WM_ACTIVATE:
-        // Like a dialog: the focus leaves with the window and comes back with
-        // it, but not to a minimised window, where keys would change a list
-        // unseen (DefWindowProc then leaves the focus with no control).
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            const HWND focus = GetFocus();
-            if (focus && IsChild(hwnd_, focus)) {
-                lastFocus_ = focus;
-            }
-        } else if (!HIWORD(wParam) && GiveFocusBack()) {
+        if (OnActivate(wParam)) {
             return 0;
         }
         break;
@@ -227,93 +213,155 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED) {
-            // Keys go to no control while minimised, even where the window
-            // stays active (the last window, or Wine).
-            const HWND focus = GetFocus();
-            if (focus && IsChild(hwnd_, focus)) {
-                lastFocus_ = focus;
-                SetFocus(nullptr);
-            }
-        } else if (wParam == SIZE_RESTORED) {
-            if (placeOnRestore_) {
-                // Fonts or DPI changed while minimised: the restored placement
-                // was refitted then; now the frame the window really has is known.
-                placeOnRestore_ = false;
-                PlaceWindow(Measure(font_, dpi_), nullptr, false);
-            }
-            if (GetActiveWindow() == hwnd_) {
-                GiveFocusBack();
-            }
-        }
+        OnSize(wParam);
         break;
     case WM_ENTERSIZEMOVE:
-        userMoving_ = true;
+        placement_.EnterMove();
         break;
     case WM_EXITSIZEMOVE:
-        userMoving_ = false;
-        EndMove();
+        placement_.ExitMove(font_, dpi_);
         break;
-    case WmGetDpiScaledSize: {
-        // Windows asks before a DPI change what size the window will want, so
-        // that the suggested rectangle of WM_DPICHANGED is already right.
-        const UINT dpi = static_cast<UINT>(wParam);
-        const HFONT font = MessageFont(dpi);
-        if (!font) {
-            return FALSE; // Windows then scales the size linearly
-        }
-        *reinterpret_cast<SIZE*>(lParam) = WindowSize(Measure(font, dpi));
-        DeleteObject(font);
-        dpiSizeAskedFor_ = dpi;
-        return TRUE;
-    }
-    case WM_DPICHANGED: {
-        // Only Windows 10 1703 and later ask first; before, the rectangle is
-        // the old one scaled, frame included, and only its corner is kept.
-        const bool asked = dpiSizeAskedFor_ == HIWORD(wParam);
-        dpiSizeAskedFor_ = 0;
-        ++dpiChanges_;
-        dpi_ = HIWORD(wParam);
-        UseSystemMetrics();
-        FitWindow(reinterpret_cast<const RECT*>(lParam), asked);
+    case WmGetDpiScaledSize:
+        return OnGetDpiScaledSize(static_cast<UINT>(wParam), *reinterpret_cast<SIZE*>(lParam));
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
-    }
     case WM_SETTINGCHANGE:
-        // The desktop's fonts changed: measure the captions again. Windows 10's
-        // "Make text bigger" may say so only with "WindowMetrics".
-        if (wParam == SPI_SETNONCLIENTMETRICS ||
-            (lParam &&
-             std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"WindowMetrics")) {
-            UseSystemMetrics();
-            FitWindow(nullptr, false);
-        } else if (wParam == SPI_SETHIGHCONTRAST) {
-            Repaint();
-        }
+        OnSettingChange(wParam, lParam);
         break;
     case WM_SYSCOLORCHANGE:
-        // Common controls keep colours of their own and learn of a new scheme
-        // only from their parent.
-        for (HWND control : controls_) {
-            SendMessageW(control, message, wParam, lParam);
-        }
-        Repaint();
+        OnColoursChanged(message, wParam, lParam);
         return 0;
     case WM_THEMECHANGED:
         // A theme brings its own fonts and metrics.
         UseSystemMetrics();
         FitWindow(nullptr, false);
         break;
+    case WmNameControls:
+        NameControls();
+        return 0;
     case WM_DESTROY:
-        names_.reset(); // while the controls are still there
-        hwnd_ = nullptr;
-        if (running_) {
-            PostQuitMessage(0);
-        }
+        OnDestroy();
         return 0;
     default:
         break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Win32Window::OnCommand(WPARAM wParam) {
+    const int row = LOWORD(wParam) - FirstControlId;
+    if (HIWORD(wParam) != CBN_SELCHANGE || row < 0 ||
+        row >= static_cast<int>(Form1Layout::ControlCount) || !form_) {
+        return;
+    }
+    const ControlLayout& control = Form1Layout::Controls()[static_cast<std::size_t>(row)];
+    if (control.kind == ControlKind::List) {
+        form_->ComboClick(control.number);
+    }
+}
+
+// Label16 and Label17 overlap and show what lies behind them, in the scheme's
+// text colour as every other label (set by DefWindowProc).
+LRESULT Win32Window::OnColourStatic(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    const LRESULT brush = DefWindowProcW(hwnd, WM_CTLCOLORSTATIC, wParam, lParam);
+    const int row = GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) - FirstControlId;
+    if (row >= 0 && row < static_cast<int>(Form1Layout::ControlCount) &&
+        Form1Layout::Controls()[static_cast<std::size_t>(row)].kind ==
+            ControlKind::TransparentLabel) {
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    }
+    return brush;
+}
+
+// Like a dialog: the focus leaves with the window and comes back with it, but
+// not to a minimised window, where keys would change a list unseen
+// (DefWindowProc then leaves the focus with no control). Whether handled.
+bool Win32Window::OnActivate(WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) {
+            lastFocus_ = focus;
+        }
+        return false;
+    }
+    return !HIWORD(wParam) && GiveFocusBack();
+}
+
+void Win32Window::OnSize(WPARAM wParam) {
+    if (wParam == SIZE_MINIMIZED) {
+        // Keys go to no control while minimised, even where the window stays
+        // active (the last window, or Wine).
+        const HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) {
+            lastFocus_ = focus;
+            SetFocus(nullptr);
+        }
+    } else if (wParam == SIZE_RESTORED) {
+        // Fonts or DPI changed while minimised: now the frame the window
+        // really has is known.
+        placement_.Restored(font_, dpi_);
+        if (GetActiveWindow() == hwnd_) {
+            GiveFocusBack();
+        }
+    }
+}
+
+// Windows asks before a DPI change what size the window will want, so that
+// the suggested rectangle of WM_DPICHANGED is already right.
+LRESULT Win32Window::OnGetDpiScaledSize(UINT dpi, SIZE& size) {
+    const HFONT font = MessageFont(dpi);
+    if (!font) {
+        return FALSE; // Windows then scales the size linearly
+    }
+    size = Win32Placement::WindowSize(Win32Placement::Measure(font, dpi));
+    DeleteObject(font);
+    placement_.SizeAsked(dpi);
+    return TRUE;
+}
+
+void Win32Window::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    const bool asked = placement_.DpiChanged(dpi);
+    dpi_ = dpi;
+    UseSystemMetrics();
+    FitWindow(&suggested, asked);
+}
+
+// The desktop's fonts changed: measure the captions again. Windows 10's "Make
+// text bigger" may say so only with "WindowMetrics".
+void Win32Window::OnSettingChange(WPARAM wParam, LPARAM lParam) {
+    if (wParam == SPI_SETNONCLIENTMETRICS ||
+        (lParam &&
+         std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"WindowMetrics")) {
+        UseSystemMetrics();
+        FitWindow(nullptr, false);
+    } else if (wParam == SPI_SETHIGHCONTRAST) {
+        placement_.Repaint();
+    }
+}
+
+// Common controls keep colours of their own and learn of a new scheme only
+// from their parent.
+void Win32Window::OnColoursChanged(UINT message, WPARAM wParam, LPARAM lParam) {
+    for (HWND control : controls_) {
+        SendMessageW(control, message, wParam, lParam);
+    }
+    placement_.Repaint();
+}
+
+void Win32Window::OnDestroy() {
+    names_.reset(); // while the controls are still there
+    hwnd_ = nullptr;
+    if (running_) {
+        PostQuitMessage(0);
+    }
+}
+
+void Win32Window::NameControls() {
+    if (!names_) {
+        names_ = std::make_unique<Win32ScreenReaderNames>(controls_);
+    }
 }
 
 bool Win32Window::CreateControls(const Fit& fit) {
@@ -360,9 +408,10 @@ bool Win32Window::CreateControls(const Fit& fit) {
         controls_[row] = child;
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         if (control.kind == ControlKind::List) {
-            SizeListItems(child, control, fit);
-        }
-        if (control.kind == ControlKind::List) {
+            SizeListItems(child, control, fit, true);
+            // Common controls 6 show as many items as asked; older ones as
+            // the height allows.
+            SendMessageW(child, CB_SETMINVISIBLE, VisibleItems, 0);
             form1Controls_.SetList(control.number, child);
         } else if (control.kind == ControlKind::ResultBox) {
             form1Controls_.SetBox(control.number, child);
@@ -407,34 +456,6 @@ void Win32Window::UseSystemMetrics() {
     icon(SM_CXSMICON, Win32Dpi::TitleBarScales() ? dpi_ : system, smallIcon_, ICON_SMALL);
 }
 
-Win32Window::Fit Win32Window::Measure(HFONT font, UINT dpi) {
-    Fit fit{dpi / 1440.0, 0, dpi};
-    const HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) {
-        return fit;
-    }
-    const HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW text{};
-    GetTextMetricsW(dc, &text);
-    fit.textHeight = text.tmHeight;
-    fit.pixelsPerTwip =
-        Form1Layout::FitPixelsPerTwip(dpi / 1440.0, [dc, &text](const ControlLayout& control) {
-            const SIZE size = TextSize(dc, control.caption);
-            // A frame's caption sits between its border's corners.
-            const LONG corners = control.kind == ControlKind::Frame ? 4 * text.tmAveCharWidth : 0;
-            return PixelSize{double(size.cx + corners), double(text.tmHeight)};
-        });
-    SelectObject(dc, oldFont);
-    DeleteDC(dc);
-    return fit;
-}
-
-SIZE Win32Window::WindowSize(const Fit& fit) {
-    const SIZE client = ClientSize(fit);
-    const SIZE frame = FrameSize(fit.dpi);
-    return {client.cx + frame.cx, client.cy + frame.cy};
-}
-
 // A control's rectangle in `fit`, a list's with its dropped-down part.
 PixelRect Win32Window::Place(const ControlLayout& control, const Fit& fit) {
     PixelRect r = Form1Layout::ClientRect(control, fit.pixelsPerTwip);
@@ -446,32 +467,32 @@ PixelRect Win32Window::Place(const ControlLayout& control, const Fit& fit) {
 }
 
 // A list's closed field as high as the table says, its items a line each.
-void Win32Window::SizeListItems(HWND combo, const ControlLayout& list, const Fit& fit) {
+// Setting a height resizes the list and its drop-down window: a list just
+// made sends only the heights its font has not already given it (a re-fit
+// sends both, which the list then measures itself by).
+void Win32Window::SizeListItems(HWND combo, const ControlLayout& list, const Fit& fit,
+                                bool justMade) {
     const int field = Form1Layout::ClientRect(list, fit.pixelsPerTwip).height;
     const int edge = 2 * Win32Dpi::SystemMetric(SM_CYFIXEDFRAME, fit.dpi);
-    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                 std::max(fit.textHeight, field - edge));
-    SendMessageW(combo, CB_SETITEMHEIGHT, 0, fit.textHeight);
-    // Common controls 6 show as many items as asked; older ones as the
-    // height allows.
-    SendMessageW(combo, CB_SETMINVISIBLE, VisibleItems, 0);
+    const std::array<std::pair<WPARAM, int>, 2> heights{
+        {{static_cast<WPARAM>(-1), std::max(fit.textHeight, field - edge)}, {0, fit.textHeight}}};
+    for (const auto& [part, height] : heights) {
+        if (!justMade || SendMessageW(combo, CB_GETITEMHEIGHT, part, 0) != height) {
+            SendMessageW(combo, CB_SETITEMHEIGHT, part, height);
+        }
+    }
 }
 
 void Win32Window::LayOutControls(const Fit& fit) {
     for (const ControlLayout& control : Form1Layout::Controls()) {
         const HWND child = controls_[Row(control)];
         if (control.kind == ControlKind::List) {
-            SizeListItems(child, control, fit);
+            SizeListItems(child, control, fit, false);
         }
         const PixelRect r = Place(control, fit);
         SetWindowPos(child, nullptr, r.left, r.top, r.width, r.height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-}
-
-SIZE Win32Window::ClientSize(const Fit& fit) {
-    return {Form1Layout::Pixels(Form1Layout::ClientWidth, fit.pixelsPerTwip),
-            Form1Layout::Pixels(Form1Layout::ClientHeight, fit.pixelsPerTwip)};
 }
 
 // At a DPI change that Windows asked about first (WM_GETDPISCALEDSIZE), as
@@ -480,171 +501,9 @@ SIZE Win32Window::ClientSize(const Fit& fit) {
 // client area is the layout's, whatever frame the window really has, and the
 // window on its monitor's work area, unless the user is moving it there.
 void Win32Window::FitWindow(const RECT* suggested, bool sizeAsked) {
-    const Fit fit = Measure(font_, dpi_);
+    const Fit fit = Win32Placement::Measure(font_, dpi_);
     LayOutControls(fit);
-    PlaceWindow(fit, suggested, sizeAsked);
-}
-
-void Win32Window::PlaceWindow(const Fit& fit, const RECT* suggested, bool sizeAsked) {
-    const SIZE client = ClientSize(fit);
-    if (IsIconic(hwnd_)) {
-        PlaceRestored(client, suggested, sizeAsked);
-        return;
-    }
-    RECT outer{}, inside{};
-    GetWindowRect(hwnd_, &outer);
-    GetClientRect(hwnd_, &inside);
-    // Each SetWindowPos below may move most of the window onto a monitor of
-    // another DPI, and Windows then sends WM_DPICHANGED inside it, which lays
-    // everything out anew: this re-fit then stops and leaves that as it is.
-    const unsigned changes = dpiChanges_;
-    if (suggested && userMoving_) {
-        // Dragged across monitors: Windows' rectangle as it is, under the
-        // cursor; the client area is mended once the user lets go.
-        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        // Set whether or not a change came inside: that one is mended too.
-        mendAfterMove_ = true;
-        if (!DpiChangedSince(changes)) {
-            Repaint();
-        }
-        return;
-    }
-    if (suggested && sizeAsked) {
-        outer = *suggested;
-    } else {
-        const POINT at =
-            suggested ? POINT{suggested->left, suggested->top} : POINT{outer.left, outer.top};
-        // The frame the window has now; a window not yet sized has none to
-        // read, and takes Windows' frame for its DPI.
-        const SIZE frame = inside.right > 0 && inside.bottom > 0
-                               ? SIZE{(outer.right - outer.left) - inside.right,
-                                      (outer.bottom - outer.top) - inside.bottom}
-                               : FrameSize(fit.dpi);
-        outer = {at.x, at.y, at.x + client.cx + frame.cx, at.y + client.cy + frame.cy};
-    }
-    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left,
-                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (DpiChangedSince(changes)) {
-        return;
-    }
-    MendClientSize(client);
-    if (DpiChangedSince(changes)) {
-        return;
-    }
-    if (GetWindowRect(hwnd_, &outer) && GetClientRect(hwnd_, &inside)) {
-        frame_ = {(outer.right - outer.left) - inside.right,
-                  (outer.bottom - outer.top) - inside.bottom};
-    }
-    if (!userMoving_) {
-        KeepOnWorkArea();
-        if (DpiChangedSince(changes)) {
-            return;
-        }
-    }
-    Repaint();
-}
-
-// The user has let go of a window whose DPI changed while it was dragged:
-// its client area becomes the layout's, and it comes onto its work area.
-void Win32Window::EndMove() {
-    if (!mendAfterMove_ || IsIconic(hwnd_)) {
-        return;
-    }
-    mendAfterMove_ = false;
-    const unsigned changes = dpiChanges_;
-    MendClientSize(ClientSize(Measure(font_, dpi_)));
-    if (!DpiChangedSince(changes)) {
-        KeepOnWorkArea();
-    }
-}
-
-// Windows 10 1703 draws the frame it was asked about; 8.1 and 10 before 1703
-// keep the system's, or scale it only once the window is resized (and Wine
-// draws it at the system's DPI): the window grows or shrinks by what its
-// client area lacks or has too much.
-void Win32Window::MendClientSize(SIZE client) {
-    const unsigned changes = dpiChanges_;
-    for (int pass = 0; pass < 2 && !DpiChangedSince(changes); ++pass) {
-        RECT outer{}, inside{};
-        if (!GetWindowRect(hwnd_, &outer) || !GetClientRect(hwnd_, &inside)) {
-            return;
-        }
-        const LONG dx = client.cx - inside.right;
-        const LONG dy = client.cy - inside.bottom;
-        if (dx == 0 && dy == 0) {
-            return;
-        }
-        SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left + dx,
-                     outer.bottom - outer.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
-
-SIZE Win32Window::FrameSize(UINT dpi) {
-    RECT frame{0, 0, 0, 0};
-    Win32Dpi::AdjustWindowRect(frame, WindowStyle, WindowExStyle, dpi);
-    return {frame.right - frame.left, frame.bottom - frame.top};
-}
-
-// Minimised, the window stays parked where Windows keeps it; the new size
-// goes to where it will be restored, on that work area. Restored, the window
-// is placed again with the frame it then has.
-void Win32Window::PlaceRestored(SIZE client, const RECT* suggested, bool sizeAsked) {
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    if (!GetWindowPlacement(hwnd_, &placement)) {
-        return;
-    }
-    const SIZE frame = frame_.cx > 0 ? frame_ : FrameSize(dpi_);
-    const SIZE size = suggested && sizeAsked ? SIZE{suggested->right - suggested->left,
-                                                    suggested->bottom - suggested->top}
-                                             : SIZE{client.cx + frame.cx, client.cy + frame.cy};
-    // The placement is in workspace coordinates: from the work area's corner
-    // of the monitor the window is restored on (which MonitorFromWindow gives
-    // for a minimised window), not the screen's.
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        return;
-    }
-    const POINT offset{monitor.rcWork.left - monitor.rcMonitor.left,
-                       monitor.rcWork.top - monitor.rcMonitor.top};
-    RECT& normal = placement.rcNormalPosition;
-    RECT screen{normal.left + offset.x, normal.top + offset.y, normal.left + offset.x + size.cx,
-                normal.top + offset.y + size.cy};
-    screen = OnWorkArea(screen, monitor.rcWork);
-    normal = {screen.left - offset.x, screen.top - offset.y, screen.right - offset.x,
-              screen.bottom - offset.y};
-    placement.flags = 0;
-    placement.showCmd = SW_SHOWMINNOACTIVE; // stays minimised, and not activated
-    SetWindowPlacement(hwnd_, &placement);
-    placeOnRestore_ = true;
-}
-
-// `window` moved onto `work`, or, where it is larger, with its caption at the
-// work area's top left.
-RECT Win32Window::OnWorkArea(const RECT& window, const RECT& work) {
-    const LONG width = window.right - window.left;
-    const LONG height = window.bottom - window.top;
-    const LONG x = std::max(work.left, std::min(window.left, work.right - width));
-    const LONG y = std::max(work.top, std::min(window.top, work.bottom - height));
-    return {x, y, x + width, y + height};
-}
-
-void Win32Window::KeepOnWorkArea() {
-    RECT window{};
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (!GetWindowRect(hwnd_, &window) ||
-        !GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        return;
-    }
-    const RECT placed = OnWorkArea(window, monitor.rcWork);
-    if (placed.left != window.left || placed.top != window.top) {
-        SetWindowPos(hwnd_, nullptr, placed.left, placed.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    placement_.Place(fit, suggested, sizeAsked);
 }
 
 // The focus back where it was before the window was left, if it was in it.
@@ -654,19 +513,6 @@ bool Win32Window::GiveFocusBack() {
     }
     SetFocus(lastFocus_);
     return true;
-}
-
-// Everything drawn again: the frame, the background and every control.
-void Win32Window::Repaint() {
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-}
-
-void Win32Window::OnSelectionChange(int controlIndex) {
-    const ControlLayout& control = Form1Layout::Controls()[static_cast<std::size_t>(controlIndex)];
-    if (control.kind != ControlKind::List || !form_) {
-        return;
-    }
-    form_->ComboClick(control.number);
 }
 
 } // namespace trafocalc

@@ -7,6 +7,7 @@
 
 #include "Form1Layout.h"
 #include "Win32Controls.h"
+#include "Win32Placement.h"
 
 #include <windows.h>
 
@@ -53,40 +54,30 @@ public:
     int Run(int show);
 
 private:
-    // Pixels per twip at which every caption fits `font` at `dpi`, the
-    // font's line height, and the window's outer size that follows: one
-    // computation for the layout and for Windows' question before a DPI change.
-    struct Fit {
-        double pixelsPerTwip;
-        int textHeight;
-        UINT dpi;
-    };
+    using Fit = Win32Placement::Fit;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The message switch's cases, each named for what it does.
+    void OnCommand(WPARAM wParam);
+    LRESULT OnColourStatic(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    bool OnActivate(WPARAM wParam);
+    void OnSize(WPARAM wParam);
+    LRESULT OnGetDpiScaledSize(UINT dpi, SIZE& size);
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
+    void OnSettingChange(WPARAM wParam, LPARAM lParam);
+    void OnColoursChanged(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
+    void NameControls();
+
     bool CreateControls(const Fit& fit);
     void UseSystemMetrics(); // the message font and the icons at the window's DPI
-    static Fit Measure(HFONT font, UINT dpi);
-    static SIZE WindowSize(const Fit& fit); // the layout plus Windows' frame at its DPI
-    static SIZE ClientSize(const Fit& fit);
-    static SIZE FrameSize(UINT dpi); // Windows' frame at `dpi`, for a window with none yet
-    static RECT OnWorkArea(const RECT& window, const RECT& work);
     static PixelRect Place(const ControlLayout& control, const Fit& fit);
-    static void SizeListItems(HWND combo, const ControlLayout& list, const Fit& fit);
+    static void SizeListItems(HWND combo, const ControlLayout& list, const Fit& fit, bool justMade);
     void LayOutControls(const Fit& fit);
-    // Lays out the controls, then PlaceWindow. `sizeAsked`: Windows asked
-    // WM_GETDPISCALEDSIZE before suggesting the rectangle.
+    // Lays out the controls, then places the window. `sizeAsked`: Windows
+    // asked WM_GETDPISCALEDSIZE before suggesting the rectangle.
     void FitWindow(const RECT* suggested, bool sizeAsked);
-    void PlaceWindow(const Fit& fit, const RECT* suggested, bool sizeAsked);
-    void MendClientSize(SIZE client);
-    void EndMove();
-    void PlaceRestored(SIZE client, const RECT* suggested, bool sizeAsked);
-    // Whether a DPI change began and ended since `changes` was read from
-    // dpiChanges_: inside a SetWindowPos of the caller's, which then stops.
-    bool DpiChangedSince(unsigned changes) const { return dpiChanges_ != changes; }
-    void KeepOnWorkArea();
     bool GiveFocusBack();
-    void Repaint();
-    void OnSelectionChange(int controlIndex);
 
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
@@ -95,15 +86,10 @@ private:
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
-    UINT dpiSizeAskedFor_ = 0;    // the DPI of Windows' last WM_GETDPISCALEDSIZE
-    SIZE frame_{};                // the frame as last seen, not minimised
-    bool placeOnRestore_ = false; // refitted while minimised
     DWORD error_ = ERROR_SUCCESS;
     HWND lastFocus_ = nullptr;
-    bool running_ = false;       // the message loop runs: closing ends it
-    bool userMoving_ = false;    // inside a move or size loop: the user places it
-    bool mendAfterMove_ = false; // a DPI change came while the user moved it
-    unsigned dpiChanges_ = 0;    // WM_DPICHANGED messages so far
+    bool running_ = false; // the message loop runs: closing ends it
+    Win32Placement placement_;
     std::unique_ptr<Win32ScreenReaderNames> names_;
     Win32Controls form1Controls_;
     std::unique_ptr<Form1> form_;

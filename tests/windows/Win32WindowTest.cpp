@@ -771,8 +771,21 @@ HRESULT WINAPI GiveRecordedAnnotations(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOI
 }
 
 // Every list and box named, and described by its unit, for MSAA and for UI
-// Automation (which Narrator reads), and all of it cleared with the window.
-TEST(Win32Window, NamesEachControlForMsaaAndUiAutomation) {
+// Automation (which Narrator reads), and all of it cleared with the window:
+// by the time the window is made where a screen reader already runs (it may
+// ask as soon as the window shows), else once the window has been drawn.
+struct NamesCase {
+    const char* name;
+    bool screenReader;
+};
+
+class Win32WindowNames : public testing::TestWithParam<NamesCase> {};
+
+TEST_P(Win32WindowNames, ForMsaaAndUiAutomation) {
+    const bool screenReader = GetParam().screenReader;
+    BOOL wasRunning = FALSE;
+    SystemParametersInfoW(SPI_GETSCREENREADER, 0, &wasRunning, 0);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETSCREENREADER, screenReader, nullptr, 0));
     // UI Automation's Name and HelpText properties, as its headers give them.
     const std::wstring uiaName = RecordedAnnotations::Name(
         {0xc3a6921b, 0x4a99, 0x44f1, {0xbc, 0xa6, 0x61, 0x18, 0x70, 0x52, 0xc4, 0x31}});
@@ -787,8 +800,14 @@ TEST(Win32Window, NamesEachControlForMsaaAndUiAutomation) {
     std::vector<std::pair<HWND, const ControlLayout*>> named;
     {
         Win32Window window(Instance());
-        SwapImport("ole32.dll", "CoCreateInstance", real);
+        SystemParametersInfoW(SPI_SETSCREENREADER, UINT(wasRunning), nullptr, 0);
         ASSERT_TRUE(window.Created());
+        if (!screenReader) {
+            EXPECT_TRUE(annotations.set.empty()) << "named before the window was drawn";
+            window.Show(SW_SHOWNOACTIVATE);
+            Pump();
+        }
+        SwapImport("ole32.dll", "CoCreateInstance", real);
         for (const ControlLayout& control : Form1Layout::Controls()) {
             if (Form1Layout::TakesFocus(control.kind)) {
                 named.emplace_back(Control(window.Handle(), control.name), &control);
@@ -812,6 +831,13 @@ TEST(Win32Window, NamesEachControlForMsaaAndUiAutomation) {
     }
     EXPECT_EQ(named.size(), 10u);
 }
+
+INSTANTIATE_TEST_SUITE_P(StartingWith, Win32WindowNames,
+                         testing::Values(NamesCase{"AScreenReaderRunning", true},
+                                         NamesCase{"NoScreenReader", false}),
+                         [](const testing::TestParamInfo<NamesCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // A shortcut's "Run" setting, or the starting program's show command: never
 // zoomed; minimised, not activated where asked so and with no control's
