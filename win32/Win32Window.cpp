@@ -99,11 +99,10 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
     }
     // COM and oleacc wait until the window has been drawn (the posted message
     // comes after Show's paint), unless a screen reader already runs and may
-    // ask for the names as soon as the window shows.
-    if (ScreenReaderRunning()) {
+    // ask for the names as soon as the window shows. A message that cannot be
+    // posted (a full queue) would leave the controls unnamed: then at once too.
+    if (ScreenReaderRunning() || !PostMessageW(hwnd_, WmNameControls, 0, 0)) {
         NameControls();
-    } else {
-        PostMessageW(hwnd_, WmNameControls, 0, 0);
     }
 
     form_ = std::make_unique<Form1>(form1Controls_, LocaleSeparator());

@@ -777,7 +777,13 @@ HRESULT WINAPI GiveRecordedAnnotations(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOI
 struct NamesCase {
     const char* name;
     bool screenReader;
+    bool postRefused; // the posted message could not be (a full queue)
 };
+
+BOOL WINAPI RefusePost(HWND, UINT, WPARAM, LPARAM) {
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return FALSE;
+}
 
 class Win32WindowNames : public testing::TestWithParam<NamesCase> {};
 
@@ -797,12 +803,18 @@ TEST_P(Win32WindowNames, ForMsaaAndUiAutomation) {
     void* const real = SwapImport("ole32.dll", "CoCreateInstance",
                                   reinterpret_cast<void*>(GiveRecordedAnnotations));
     ASSERT_NE(real, nullptr);
+    void* const post = GetParam().postRefused ? SwapImport("user32.dll", "PostMessageW",
+                                                           reinterpret_cast<void*>(RefusePost))
+                                              : nullptr;
     std::vector<std::pair<HWND, const ControlLayout*>> named;
     {
         Win32Window window(Instance());
+        if (post) {
+            SwapImport("user32.dll", "PostMessageW", post);
+        }
         SystemParametersInfoW(SPI_SETSCREENREADER, UINT(wasRunning), nullptr, 0);
         ASSERT_TRUE(window.Created());
-        if (!screenReader) {
+        if (!screenReader && !GetParam().postRefused) {
             EXPECT_TRUE(annotations.set.empty()) << "named before the window was drawn";
             window.Show(SW_SHOWNOACTIVATE);
             Pump();
@@ -833,8 +845,9 @@ TEST_P(Win32WindowNames, ForMsaaAndUiAutomation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartingWith, Win32WindowNames,
-                         testing::Values(NamesCase{"AScreenReaderRunning", true},
-                                         NamesCase{"NoScreenReader", false}),
+                         testing::Values(NamesCase{"AScreenReaderRunning", true, false},
+                                         NamesCase{"NoScreenReader", false, false},
+                                         NamesCase{"NoScreenReaderAndNoRoomToPost", false, true}),
                          [](const testing::TestParamInfo<NamesCase>& row) {
                              return std::string(row.param.name);
                          });
