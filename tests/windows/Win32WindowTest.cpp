@@ -9,7 +9,8 @@
 // it, as Windows 10, 8.1 and 7 (Win32Dpi's seam), desktop font and text size
 // changes (one with the window placed low, one so small that the DPI
 // decides), changes while minimised and the restore after them (near the
-// work area's bottom, with a larger title bar), deactivation by a window of
+// work area's bottom, with a larger title bar, and on a second monitor acted
+// out by stand-ins for the monitor functions), deactivation by a window of
 // this thread and of another, a colour scheme changed while it runs, and
 // windows that cannot be made, with the code Windows gave.
 #include "Win32Window.h"
@@ -1019,6 +1020,70 @@ TEST_P(Win32WindowTest, RestoresOntoTheWorkAreaWithTheFrameItThenHas) {
     EXPECT_GT(grown.bottom - grown.top, outer.bottom - outer.top) << "refitted larger";
     EXPECT_LE(grown.bottom, work.bottom) << Describe(grown) << " on " << Describe(work);
     ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), GetParam(), "restored");
+}
+
+// Two monitors, for the placement's arithmetic (Wine has one): the window's
+// own has no taskbar, the main one has its taskbar on the left, as on
+// Windows 7, where a second monitor has none. Both cover the one real
+// screen, which is all that arithmetic reads.
+const HMONITOR secondMonitor = reinterpret_cast<HMONITOR>(static_cast<INT_PTR>(0x5EC0));
+constexpr LONG mainTaskbar = 60;
+decltype(&GetMonitorInfoW) realGetMonitorInfoW = nullptr;
+
+HMONITOR WINAPI OnTheSecondMonitor(HWND, DWORD) {
+    return secondMonitor;
+}
+
+BOOL WINAPI TwoMonitorsInfo(HMONITOR which, LPMONITORINFO info) {
+    if (!realGetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), info)) {
+        return FALSE;
+    }
+    info->rcWork = info->rcMonitor;
+    if (which != secondMonitor) {
+        info->rcWork.left += mainTaskbar;
+    }
+    return TRUE;
+}
+
+// Minimised on a monitor without a taskbar and refitted larger against its
+// right edge, the window is to come back against that edge: its restored
+// place counts from its own monitor's work area, not shifted by the main
+// monitor's taskbar.
+TEST(Win32Window, RestoresAgainstItsOwnMonitorsEdge) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor));
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    SetWindowPos(hwnd, nullptr, monitor.rcMonitor.right - (outer.right - outer.left) - 2,
+                 monitor.rcMonitor.top + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    Pump();
+    ShowWindow(hwnd, SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(IsIconic(hwnd));
+
+    const MessageFontHeight larger(-16);
+    ASSERT_TRUE(larger.Set());
+    void* const realMonitorFromWindow =
+        SwapImport("user32.dll", "MonitorFromWindow", reinterpret_cast<void*>(OnTheSecondMonitor));
+    realGetMonitorInfoW = reinterpret_cast<decltype(&GetMonitorInfoW)>(
+        SwapImport("user32.dll", "GetMonitorInfoW", reinterpret_cast<void*>(TwoMonitorsInfo)));
+    ASSERT_NE(realMonitorFromWindow, nullptr);
+    ASSERT_NE(realGetMonitorInfoW, nullptr);
+    SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    SwapImport("user32.dll", "MonitorFromWindow", realMonitorFromWindow);
+    SwapImport("user32.dll", "GetMonitorInfoW", reinterpret_cast<void*>(realGetMonitorInfoW));
+
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(GetWindowPlacement(hwnd, &placement));
+    const RECT& normal = placement.rcNormalPosition;
+    EXPECT_GT(normal.right - normal.left, outer.right - outer.left) << "refitted larger";
+    // Its own work area's corner is its monitor's.
+    EXPECT_EQ(normal.right, monitor.rcMonitor.right - monitor.rcMonitor.left) << Describe(normal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Win32WindowTest, testing::Values(true, false),
