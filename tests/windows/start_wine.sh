@@ -5,13 +5,13 @@
 #                    fonts where its programs look for them, and starts its
 #                    wineserver; logs to DIR/wine.log. `quiet CMD` runs a
 #                    command into that log, and shows the log if it fails.
+# shellcheck source=tests/windows/wine_boot.sh
+. "$(dirname "${BASH_SOURCE[0]}")/wine_boot.sh"
 quiet() { "$@" >>"$wine_log" 2>&1 </dev/null || { cat "$wine_log"; exit 1; }; }
 start_wine() {
     export WINEPREFIX="$1/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     wine_log="$1/wine.log"
-    mkdir -p "$WINEPREFIX"
-    wineserver -p10 >/dev/null 2>&1 </dev/null
-    quiet wineboot -i
+    wine_boot "$WINEPREFIX" "$wine_log" 10 || exit 1
     # Tahoma, and Marlett for the caption buttons: Debian's Wine does not
     # find its own fonts package.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"

@@ -8,18 +8,15 @@
 #   wine_prefix.sh PREFIX stop   stop its wineserver and everything in it
 set -eu
 export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Made and started without a display: nothing here draws.
+unset DISPLAY WAYLAND_DISPLAY
+# shellcheck source=tests/windows/wine_boot.sh
+. "$(dirname "$0")/wine_boot.sh"
 log="$1.log"
 if [ "${2:-}" = stop ]; then
     wineserver -k 2>/dev/null || true
     exit 0
 fi
-mkdir -p "$1"
 # Gone 60 s after its last program; no test can leave it running for ever.
-wineserver -p60 >/dev/null 2>&1 </dev/null
-if [ ! -f "$1/system.reg" ]; then
-    # No mono or gecko: nothing here is .NET or HTML, and neither may download.
-    env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i >"$log" 2>&1 </dev/null ||
-        { cat "$log"; exit 1; }
-fi
-env -u DISPLAY -u WAYLAND_DISPLAY wineboot >>"$log" 2>&1 </dev/null || { cat "$log"; exit 1; }
+wine_boot "$1" "$log" 60 update || exit 1
 echo "Wine prefix $1 ready"
