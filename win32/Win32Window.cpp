@@ -13,10 +13,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <string>
-#include <utility>
 
 namespace trafocalc {
 namespace {
@@ -467,18 +465,21 @@ PixelRect Win32Window::Place(const ControlLayout& control, const Fit& fit) {
 
 // A list's closed field as high as the table says, its items a line each.
 // Setting a height resizes the list and its drop-down window: a list just
-// made sends only the heights its font has not already given it (a re-fit
-// sends both, which the list then measures itself by).
+// made sends only what its font has not already given it (a re-fit sends
+// both, which the list then measures itself by). The field is judged by the
+// list's own height, as CB_GETITEMHEIGHT's field height is not what
+// CB_SETITEMHEIGHT was given everywhere (Wine's is 2 more).
 void Win32Window::SizeListItems(HWND combo, const ControlLayout& list, const Fit& fit,
                                 bool justMade) {
     const int field = Form1Layout::ClientRect(list, fit.pixelsPerTwip).height;
     const int edge = 2 * Win32Dpi::SystemMetric(SM_CYFIXEDFRAME, fit.dpi);
-    const std::array<std::pair<WPARAM, int>, 2> heights{
-        {{static_cast<WPARAM>(-1), std::max(fit.textHeight, field - edge)}, {0, fit.textHeight}}};
-    for (const auto& [part, height] : heights) {
-        if (!justMade || SendMessageW(combo, CB_GETITEMHEIGHT, part, 0) != height) {
-            SendMessageW(combo, CB_SETITEMHEIGHT, part, height);
-        }
+    RECT closed{};
+    if (!justMade || !GetWindowRect(combo, &closed) || closed.bottom - closed.top != field) {
+        SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                     std::max(fit.textHeight, field - edge));
+    }
+    if (!justMade || SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0) != fit.textHeight) {
+        SendMessageW(combo, CB_SETITEMHEIGHT, 0, fit.textHeight);
     }
 }
 

@@ -1113,6 +1113,31 @@ INSTANTIATE_TEST_SUITE_P(
                     Refit{"ThemeChanged", WM_THEMECHANGED, 0, nullptr}),
     [](const testing::TestParamInfo<Refit>& row) { return std::string(row.param.name); });
 
+// Made in a desktop font whose own line makes a list shorter or taller than
+// the table's field: each list is still made as tall as the table says (a
+// list made in the font that gives that height is left as it is).
+struct MadeInFont {
+    const char* name;
+    LONG height;
+};
+
+class Win32WindowMadeInFont : public testing::TestWithParam<MadeInFont> {};
+
+TEST_P(Win32WindowMadeInFont, MakesEachListAsTallAsTheTable) {
+    const MessageFontHeight font(GetParam().height);
+    ASSERT_TRUE(font.Set());
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    ExpectLaidOut(window, Win32Dpi::ForWindow(window.Handle()), true, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Window, Win32WindowMadeInFont,
+                         testing::Values(MadeInFont{"SmallerFont", -9},
+                                         MadeInFont{"LargerFont", -16}),
+                         [](const testing::TestParamInfo<MadeInFont>& row) {
+                             return std::string(row.param.name);
+                         });
+
 // Under common controls 6 a list's height no longer sets how much of it shows.
 TEST(Win32Window, ListsShowTwelveItems) {
     Win32Window window(Instance());
