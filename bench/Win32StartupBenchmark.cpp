@@ -97,36 +97,54 @@ int wmain(int argc, wchar_t* argv[]) {
     }
 
     std::vector<double> program, programMade, floorTimes, floorMade;
-    for (int round = 0; round < rounds + 5; ++round) {
-        double start = Now();
-        {
-            trafocalc::Win32Window window(instance);
-            const double made = Now();
-            ShowAndPaint(window.Handle());
-            const double painted = Now();
-            if (round >= 5) { // after warm-up rounds
-                programMade.push_back(made - start);
-                program.push_back(painted - start);
-            }
+    const auto runProgram = [&](bool counted) {
+        const double start = Now();
+        trafocalc::Win32Window window(instance);
+        const double made = Now();
+        ShowAndPaint(window.Handle());
+        const double painted = Now();
+        if (counted) {
+            programMade.push_back(made - start);
+            program.push_back(painted - start);
         }
-        start = Now();
+    };
+    const auto runFloor = [&](bool counted) {
+        const double start = Now();
         const HWND window = floor.Make(instance);
         const double made = Now();
         ShowAndPaint(window);
         const double painted = Now();
         floor.Destroy(window);
-        if (round >= 5) {
+        if (counted) {
             floorMade.push_back(made - start);
             floorTimes.push_back(painted - start);
         }
+    };
+    // Which goes first alternates, so that neither always finds what the
+    // other left behind (a window being torn down, a warm cache).
+    for (int round = 0; round < rounds + 5; ++round) {
+        const bool counted = round >= 5; // after warm-up rounds
+        if (round % 2 == 0) {
+            runProgram(counted);
+            runFloor(counted);
+        } else {
+            runFloor(counted);
+            runProgram(counted);
+        }
     }
+    // The ratio of the medians, and the median of each round's own ratio,
+    // which a load that comes and goes over the run moves less.
     const auto row = [](const char* what, const std::vector<double>& a,
                         const std::vector<double>& b) {
-        std::printf("| %s | %.2f | %.2f | %.3f |\n", what, Median(a), Median(b),
-                    Median(a) / Median(b));
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ratios.push_back(a[i] / b[i]);
+        }
+        std::printf("| %s | %.2f | %.2f | %.3f | %.3f |\n", what, Median(a), Median(b),
+                    Median(a) / Median(b), Median(ratios));
     };
     std::printf("| medians of %d rounds in turn, in process | program (ms) | floor (ms) | ratio "
-                "|\n|---|---:|---:|---:|\n",
+                "| median of the rounds' ratios |\n|---|---:|---:|---:|---:|\n",
                 rounds);
     row("made and loaded", programMade, floorMade);
     row("made, loaded and painted", program, floorTimes);
