@@ -71,8 +71,13 @@ for case in "ru_RU 96 ," "en_US 96 ." "ru_RU 144 ," "en_US 144 ."; do
     [ "$code" = 0 ] || { echo "FAIL trafocalc.exe ended with exit code $code"; status=1; }
 done
 # High contrast: the program started in a black scheme and in a white one.
+# Windows 7 draws a high-contrast scheme with no visual style, and 8 to 11
+# with one in the scheme's colours; Wine keeps its own theme's colours with
+# any scheme (the frames' legends black on black), so its theme goes off here.
 export LANG=ru_RU.UTF-8
 quiet wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f
+quiet wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
+    /v ThemeActive /d 0 /f
 for case in "black 0 255" "white 255 0"; do
     read -r name face text <<<"$case"
     echo "=== high contrast, $name"
