@@ -45,12 +45,17 @@ struct ScreenColours {
         HGDIOBJ old = nullptr;
     };
 
-    static ScreenColours Of(HWND hwnd, COLORREF text, COLORREF face) {
+    // Within `part` of it only (window coordinates), where one is given.
+    static ScreenColours Of(HWND hwnd, COLORREF text, COLORREF face, const RECT* part = nullptr) {
         const Copy copy(hwnd);
+        RECT in{0, 0, copy.width, copy.height};
+        if (part) {
+            IntersectRect(&in, &in, part);
+        }
         ScreenColours counted;
-        counted.all = long(copy.width) * copy.height;
-        for (int y = 0; y < copy.height; ++y) {
-            for (int x = 0; x < copy.width; ++x) {
+        counted.all = long(in.right - in.left) * (in.bottom - in.top);
+        for (int y = in.top; y < in.bottom; ++y) {
+            for (int x = in.left; x < in.right; ++x) {
                 const COLORREF pixel = GetPixel(copy.memory, x, y);
                 counted.text += pixel == text;
                 counted.face += pixel == face;

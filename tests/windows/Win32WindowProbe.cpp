@@ -545,13 +545,37 @@ public:
     }
 
     // Every label on screen in the scheme's colours: pixels of the text colour
-    // (some) on the face colour (most), Label16 and Label17 included.
+    // (some) on the face colour (most), Label16 and Label17 included; and each
+    // frame's legend, in the band along its top as wide as its caption and its
+    // border's corners (a visual style's own colours would leave it unseen).
     void Colours(const std::string& scheme) {
         const COLORREF text = GetSysColor(COLOR_WINDOWTEXT), face = GetSysColor(COLOR_BTNFACE);
         RedrawWindow(form_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         for (std::size_t i = 0; i < controls_.size(); ++i) {
             const ControlLayout& control = Form1Layout::Controls()[i];
+            if (control.kind == ControlKind::Frame) {
+                const HDC dc = GetDC(controls_[i]);
+                const HGDIOBJ old = SelectObject(
+                    dc, reinterpret_cast<HFONT>(SendMessageW(controls_[i], WM_GETFONT, 0, 0)));
+                const std::wstring caption = trafocalc::Win32Controls::Wide(control.caption);
+                SIZE need{};
+                GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &need);
+                TEXTMETRICW metrics{};
+                GetTextMetricsW(dc, &metrics);
+                SelectObject(dc, old);
+                ReleaseDC(controls_[i], dc);
+                const RECT legend{0, 0, need.cx + 4 * metrics.tmAveCharWidth, metrics.tmHeight};
+                const auto seen = trafocalc::testing_support::ScreenColours::Of(controls_[i], text,
+                                                                                face, &legend);
+                // Its border's ends in that band are a few pixels; the caption's
+                // strokes a tenth of it or more.
+                Check(seen.text > seen.all / 20 && seen.face > seen.all / 3,
+                      scheme + ": " + control.name + "'s legend drawn in the text colour (" +
+                          std::to_string(seen.text) + " px) on the face (" +
+                          std::to_string(seen.face) + " of " + std::to_string(seen.all) + ")");
+                continue;
+            }
             if (!Form1Layout::IsLabel(control.kind)) {
                 continue;
             }
