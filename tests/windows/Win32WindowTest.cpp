@@ -1071,11 +1071,18 @@ TEST(Win32Window, RestoresAgainstItsOwnMonitorsEdge) {
         SwapImport("user32.dll", "MonitorFromWindow", reinterpret_cast<void*>(OnTheSecondMonitor));
     realGetMonitorInfoW = reinterpret_cast<decltype(&GetMonitorInfoW)>(
         SwapImport("user32.dll", "GetMonitorInfoW", reinterpret_cast<void*>(TwoMonitorsInfo)));
+    if (realMonitorFromWindow && realGetMonitorInfoW) {
+        SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    }
+    // Put back before anything can end the test: the tests after it use both.
+    if (realMonitorFromWindow) {
+        SwapImport("user32.dll", "MonitorFromWindow", realMonitorFromWindow);
+    }
+    if (realGetMonitorInfoW) {
+        SwapImport("user32.dll", "GetMonitorInfoW", reinterpret_cast<void*>(realGetMonitorInfoW));
+    }
     ASSERT_NE(realMonitorFromWindow, nullptr);
     ASSERT_NE(realGetMonitorInfoW, nullptr);
-    SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
-    SwapImport("user32.dll", "MonitorFromWindow", realMonitorFromWindow);
-    SwapImport("user32.dll", "GetMonitorInfoW", reinterpret_cast<void*>(realGetMonitorInfoW));
 
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
