@@ -598,32 +598,61 @@ INSTANTIATE_TEST_SUITE_P(
                     Refit{"DpiChangeNotAsked", WM_DPICHANGED, MAKEWPARAM(120, 120), nullptr}),
     [](const testing::TestParamInfo<Refit>& row) { return std::string(row.param.name); });
 
-// Dragged by the user onto a monitor of 120 dpi whose move, inside its own
-// SetWindowPos, carries most of the window on to one of 144 dpi: while the
-// user holds it, Windows' rectangles as they come; let go, the client area is
-// the layout at 144 dpi.
-TEST(Win32Window, MendsADragAcrossMonitorsWhenLetGo) {
+// Dragged by the user, in the order Windows sends it: WM_ENTERSIZEMOVE, a
+// move, then the monitor's DPI change inside the drag. While the user holds
+// it, the window is in Windows' rectangle as it comes, even where it reaches
+// past the work area (the cursor leads); let go, its client area is the
+// layout and it is on its work area. Once the change moves most of the
+// window on, inside its own SetWindowPos, to a monitor of 144 dpi.
+struct Drag {
+    const char* name;
+    bool nested; // a second change, to 144 dpi, inside the first's SetWindowPos
+};
+
+class Win32WindowDrag : public testing::TestWithParam<Drag> {};
+
+TEST_P(Win32WindowDrag, HeldInWindowsRectangleMendedWhenLetGo) {
+    const Drag& drag = GetParam();
     Win32Window window(Instance());
     ASSERT_TRUE(window.Created());
     const HWND hwnd = window.Handle();
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    Pump();
+    const RECT work = WorkArea(hwnd);
     RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    // The user's move, as the move loop makes it: down and to the right,
+    // half past the work area's corner.
+    const POINT to{work.right - (outer.right - outer.left) / 2,
+                   work.bottom - (outer.bottom - outer.top) / 2};
+    SetWindowPos(hwnd, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetWindowRect(hwnd, &outer);
     RECT scaled{outer.left, outer.top, outer.left + MulDiv(outer.right - outer.left, 120, 96),
                 outer.top + MulDiv(outer.bottom - outer.top, 120, 96)};
-    SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
     nestedWindow = hwnd;
-    nestedArmed = true;
+    nestedArmed = drag.nested;
     dpiChanges = 0;
     const HHOOK hook =
         SetWindowsHookExW(WH_CALLWNDPROCRET, ChangeDpiInside, nullptr, GetCurrentThreadId());
     SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&scaled));
     UnhookWindowsHookEx(hook);
-    EXPECT_EQ(dpiChanges, 2);
+    EXPECT_EQ(dpiChanges, drag.nested ? 2 : 1);
+    RECT held{};
+    GetWindowRect(hwnd, &held);
+    EXPECT_EQ(Describe(held), Describe(drag.nested ? afterNested : scaled))
+        << "while held: Windows' rectangle as it is";
     SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
     Pump();
-    ExpectLaidOut(window, 144, true, "let go");
+    ExpectLaidOut(window, drag.nested ? 144 : 120, true, "let go");
 }
+
+INSTANTIATE_TEST_SUITE_P(Win32Window, Win32WindowDrag,
+                         testing::Values(Drag{"PastTheWorkArea", false},
+                                         Drag{"OnAcrossTwoMonitors", true}),
+                         [](const testing::TestParamInfo<Drag>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // Made with all four of position and size left to Windows, which alone
 // opens the window on the monitor it was started from. Wine resolves
@@ -1022,12 +1051,14 @@ TEST_P(Win32WindowTest, RestoresOntoTheWorkAreaWithTheFrameItThenHas) {
     ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), GetParam(), "restored");
 }
 
-// Two monitors, for the placement's arithmetic (Wine has one): the window's
-// own has no taskbar, the main one has its taskbar on the left, as on
-// Windows 7, where a second monitor has none. Both cover the one real
+// Two monitors, for the placement's arithmetic (Wine has one): the main one
+// has its taskbar on the left, as on Windows 7, where a second monitor has
+// none; the window's own has none, or one on its left too (Windows 8 and
+// later can show a taskbar on every monitor). Both cover the one real
 // screen, which is all that arithmetic reads.
 const HMONITOR secondMonitor = reinterpret_cast<HMONITOR>(static_cast<INT_PTR>(0x5EC0));
 constexpr LONG mainTaskbar = 60;
+LONG ownTaskbar = 0;
 decltype(&GetMonitorInfoW) realGetMonitorInfoW = nullptr;
 
 HMONITOR WINAPI OnTheSecondMonitor(HWND, DWORD) {
@@ -1039,17 +1070,22 @@ BOOL WINAPI TwoMonitorsInfo(HMONITOR which, LPMONITORINFO info) {
         return FALSE;
     }
     info->rcWork = info->rcMonitor;
-    if (which != secondMonitor) {
-        info->rcWork.left += mainTaskbar;
-    }
+    info->rcWork.left += which == secondMonitor ? ownTaskbar : mainTaskbar;
     return TRUE;
 }
 
-// Minimised on a monitor without a taskbar and refitted larger against its
-// right edge, the window is to come back against that edge: its restored
-// place counts from its own monitor's work area, not shifted by the main
-// monitor's taskbar.
-TEST(Win32Window, RestoresAgainstItsOwnMonitorsEdge) {
+struct SecondMonitor {
+    const char* name;
+    LONG taskbar; // the width of the window's own monitor's taskbar, on its left
+};
+
+class Win32WindowSecondMonitor : public testing::TestWithParam<SecondMonitor> {};
+
+// Minimised on its own monitor and refitted larger against its right edge,
+// the window is to come back against that edge: its restored place counts
+// from its own monitor's work area's corner (Windows' workspace
+// coordinates), neither the main monitor's nor its own monitor's corner.
+TEST_P(Win32WindowSecondMonitor, RestoresAgainstItsOwnMonitorsEdge) {
     Win32Window window(Instance());
     ASSERT_TRUE(window.Created());
     const HWND hwnd = window.Handle();
@@ -1067,6 +1103,7 @@ TEST(Win32Window, RestoresAgainstItsOwnMonitorsEdge) {
 
     const MessageFontHeight larger(-16);
     ASSERT_TRUE(larger.Set());
+    ownTaskbar = GetParam().taskbar;
     void* const realMonitorFromWindow =
         SwapImport("user32.dll", "MonitorFromWindow", reinterpret_cast<void*>(OnTheSecondMonitor));
     realGetMonitorInfoW = reinterpret_cast<decltype(&GetMonitorInfoW)>(
@@ -1089,9 +1126,17 @@ TEST(Win32Window, RestoresAgainstItsOwnMonitorsEdge) {
     ASSERT_TRUE(GetWindowPlacement(hwnd, &placement));
     const RECT& normal = placement.rcNormalPosition;
     EXPECT_GT(normal.right - normal.left, outer.right - outer.left) << "refitted larger";
-    // Its own work area's corner is its monitor's.
-    EXPECT_EQ(normal.right, monitor.rcMonitor.right - monitor.rcMonitor.left) << Describe(normal);
+    // Its own work area's right edge, counted from that work area's left.
+    EXPECT_EQ(normal.right, monitor.rcMonitor.right - monitor.rcMonitor.left - GetParam().taskbar)
+        << Describe(normal);
 }
+
+INSTANTIATE_TEST_SUITE_P(Win32Window, Win32WindowSecondMonitor,
+                         testing::Values(SecondMonitor{"WithoutTaskbar", 0},
+                                         SecondMonitor{"WithTaskbarOnItsLeft", 40}),
+                         [](const testing::TestParamInfo<SecondMonitor>& row) {
+                             return std::string(row.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, Win32WindowTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& row) {
@@ -1292,6 +1337,10 @@ INSTANTIATE_TEST_SUITE_P(Win32Window, Win32WindowFailure,
 struct Scheme {
     const char* name;
     COLORREF face, text;
+    // The colours in place before the window could draw them, and the window
+    // then told by WM_SETTINGCHANGE with SPI_SETHIGHCONTRAST alone, as when
+    // high contrast is turned on: it must draw itself again then.
+    bool settingChangeAlone;
 };
 
 // Every label drawn in the scheme's text colour on its face, Label16 and
@@ -1315,8 +1364,23 @@ TEST_P(Win32WindowColours, EveryLabelInTheSchemesTextColour) {
 
     const std::array<COLORREF, 5> colours{scheme.face, scheme.text, scheme.text, scheme.face,
                                           scheme.text};
+    if (scheme.settingChangeAlone) {
+        // Nothing of the window drawn while the colours change (SetSysColors
+        // also sends WM_SYSCOLORCHANGE, and Wine repaints what is visible).
+        SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    }
     SetSysColors(int(elements.size()), elements.data(), colours.data());
     Pump();
+    if (scheme.settingChangeAlone) {
+        SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+        GdiFlush();
+        Sleep(200);
+        // Still the old colours on screen: else this row acts out nothing.
+        const auto before =
+            testing_support::ScreenColours::Of(Control(hwnd, "Label1"), scheme.text, scheme.face);
+        EXPECT_FALSE(before.ShowsText()) << "the window was drawn in the new colours already";
+        SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+    }
     UpdateWindow(hwnd);
     GdiFlush();
     Sleep(200);
@@ -1336,9 +1400,61 @@ TEST_P(Win32WindowColours, EveryLabelInTheSchemesTextColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Win32Window, Win32WindowColours,
-    testing::Values(Scheme{"HighContrastBlack", RGB(0, 0, 0), RGB(255, 255, 255)},
-                    Scheme{"HighContrastWhite", RGB(255, 255, 255), RGB(0, 0, 0)}),
+    testing::Values(Scheme{"HighContrastBlack", RGB(0, 0, 0), RGB(255, 255, 255), false},
+                    Scheme{"HighContrastWhite", RGB(255, 255, 255), RGB(0, 0, 0), false},
+                    Scheme{"HighContrastBlackBySettingChange", RGB(0, 0, 0), RGB(255, 255, 255),
+                           true}),
     [](const testing::TestParamInfo<Scheme>& row) { return std::string(row.param.name); });
+
+// Windows sends WM_SETTINGCHANGE with no area name for most settings (the
+// work area the taskbar leaves, high contrast, a setting of another
+// program's): the window lives on, laid out as it was.
+TEST(Win32Window, LivesThroughSettingChangesWithNoAreaName) {
+    Win32Window window(Instance());
+    ASSERT_TRUE(window.Created());
+    const HWND hwnd = window.Handle();
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    for (const UINT setting : {UINT(SPI_SETWORKAREA), UINT(SPI_SETHIGHCONTRAST), 0U}) {
+        SendMessageW(hwnd, WM_SETTINGCHANGE, setting, 0);
+    }
+    ASSERT_TRUE(IsWindow(hwnd));
+    ExpectLaidOut(window, Win32Dpi::ForWindow(hwnd), true, "after the settings");
+}
+
+// The window on a monitor of a lower DPI than the main one (Windows 10 with
+// the system at 144 dpi, the window at 96): the big icon, which Alt+Tab and
+// the taskbar draw at the system's DPI, is taken at that larger DPI, so that
+// it is never scaled up; the title bar's at the window's own.
+decltype(&GetDeviceCaps) realGetDeviceCaps = nullptr;
+
+int WINAPI SystemAt144Dpi(HDC dc, int index) {
+    return index == LOGPIXELSX || index == LOGPIXELSY ? 144 : realGetDeviceCaps(dc, index);
+}
+
+TEST(Win32Window, TakesTheBigIconAtTheSystemsDpiAboveItsOwn) {
+    realGetDeviceCaps = reinterpret_cast<decltype(&GetDeviceCaps)>(
+        SwapImport("gdi32.dll", "GetDeviceCaps", reinterpret_cast<void*>(SystemAt144Dpi)));
+    int big = 0, small = 0;
+    UINT dpi = 0, system = 0;
+    if (realGetDeviceCaps) {
+        Win32Window window(Instance());
+        if (window.Created()) {
+            const HWND hwnd = window.Handle();
+            dpi = Win32Dpi::ForWindow(hwnd);
+            system = Win32Dpi::System();
+            big = IconSide(reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0)));
+            small =
+                IconSide(reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0)));
+        }
+        // Put back before anything can end the test.
+        SwapImport("gdi32.dll", "GetDeviceCaps", reinterpret_cast<void*>(realGetDeviceCaps));
+    }
+    ASSERT_NE(realGetDeviceCaps, nullptr);
+    ASSERT_EQ(system, 144U);
+    ASSERT_EQ(dpi, 96U) << "the window's own DPI below the system's";
+    EXPECT_EQ(big, GetSystemMetricsForDpi(SM_CXICON, 144));
+    EXPECT_EQ(small, GetSystemMetricsForDpi(SM_CXSMICON, 96));
+}
 
 // Every window WM_SYSCOLORCHANGE reaches on this thread.
 std::set<HWND>* colourChangesSeen = nullptr;

@@ -15,4 +15,7 @@ start_wine() {
     # Tahoma, and Marlett for the caption buttons: Debian's Wine does not
     # find its own fonts package.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    # A program that crashes ends at once with its backtrace, rather than
+    # wait for someone to close Wine's crash dialog until the test times out.
+    quiet wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
 }
