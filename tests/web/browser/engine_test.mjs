@@ -18,16 +18,21 @@
 // meanwhile) and with no WebAssembly allowed; no result beside a pick it was
 // not worked out for with no script, with the page in two pieces, back from
 // another page, and whenever the module's files fail (and the message then,
-// and only then, above the form); the layout refitted when a phone turns,
-// text spacing is set or a caption grows; 16 px controls on a touch screen
-// (Chromium); the page reloading and calculating offline; the site under a
+// and only then, above the form); a link's case never put over a pick made
+// while the page was still arriving; the layout refitted when a phone
+// turns, text spacing is set, a caption grows (its text node changed in
+// place too) or a web font arrives late (also with no resize observer); 16
+// px controls on a touch screen, with a smaller root font too (Chromium);
+// the page reloading and calculating offline; the site under a
 // sub-path, from a host that caches for ten minutes: a rebuilt site whose
 // new worker serves the new file, another app's cache kept, an upload
 // part-way refused, and another site at the address shown online at once
 // but given up offline only a day later; a table of a host's passing faults
-// (sw.js missing, another site's page or a server's error for one visit, a
-// release of the worker alone with a file dropped, a file lost from the
-// copy, index.html redirected, every path moved, first-paint.js missing,
+// (sw.js missing, another site's page or a server's error for one visit,
+// the first three shown from the network on the next visit, a release of
+// the worker alone with a file dropped, a file lost from the copy,
+// index.html redirected to the folder or the folder to index.html, every
+// path moved, first-paint.js missing,
 // another copy of the page at another path), each ending offline; a host
 // that adds a script to the page; the focus the user chose before the lists
 // were enabled; and the message as it is described and said. Saves
@@ -40,7 +45,9 @@
 // Exceptions, where an engine cannot act it out: headless Firefox never
 // gives the page the system's focus, so its focus ring is not checked; Tab
 // past the last box leaves the page for each engine's own window, which none
-// has alike, so it is not checked. Each check reports its own failure and the
+// has alike, so it is not checked; WebKit gives up on a web font after three
+// seconds and tells the font set nothing when it then arrives, so a late
+// font without a resize observer is not checked there. Each check reports its own failure and the
 // rest go on; exits 1 on any failure.
 import { spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
@@ -626,18 +633,23 @@ const OTHER_PAGE = '<!DOCTYPE html><html lang="ru"><title>Другой сайт<
 // sw.js answered with `answer` (a status, or another site's page) for one
 // visit, then the host back: the offline copy stays, then and after the next
 // visit, whatever a worker might still do later.
+// The next visit, with the host's page changed meanwhile, is then shown
+// from the network: the answer was taken as a sign.
 const signFor = (answer) => async (page, host, url) => {
   host.fault = (file) => (file === '/sw.js' ? answer : null);
   await visit(page, url, host);
+  host.fault = (file) => (file === '/' ? { body: (html) => String(html)
+    .replace(/<title>[^<]*/, '<title>Страница хоста') } : null);
+  const found = { next: await title(page, url) };
   host.fault = null;
   await sleep(15000);
   host.offline = true;
-  const found = { later: await calculatesAt(page, url) };
+  found.later = await calculatesAt(page, url);
   host.offline = false;
   await visit(page, url, host);
   host.offline = true;
   found.again = await calculatesAt(page, url);
-  return [found.later && found.again, found];
+  return [found.next === 'Страница хоста' && found.later && found.again, found];
 };
 
 // sw.js answered with a server's error for one visit: no answer, never a
@@ -712,6 +724,16 @@ async function hostFaults(Engine, upstream) {
         const found = { online: await calculatesAt(page, `${url}index.html`) };
         host.offline = true;
         found.offline = await calculatesAt(page, `${url}index.html`);
+        return [found.online && found.offline, found];
+      } },
+    // The navigation is then never given a redirected answer, which
+    // browsers refuse: the copy is kept as a fresh answer.
+    { name: 'the folder redirected to index.html by the host: it opens, online and offline',
+      fault: (file) => (file === '/' ? { redirect: { status: 301, to: '/index.html' } } : null),
+      run: async (page, host, url) => {
+        const found = { online: await calculatesAt(page, url) };
+        host.offline = true;
+        found.offline = await calculatesAt(page, url);
         return [found.online && found.offline, found];
       } },
     { name: 'every path moved with 301: the second visit is at the new address, and offline the old opens',
@@ -1103,6 +1125,77 @@ async function inPieces(page, upstream) {
   }
 }
 
+// A link with a case opened on a slow network: the user picks in Combo1
+// before the list is whole (the page held right after it); the pick stays,
+// and the address then names it, not the link's.
+async function linkInPieces(page, upstream) {
+  const gate = await rewriting(upstream, (file) => (file === '/' ? { split: '<span id="Combo1-unit"' } : null));
+  try {
+    await check("a link opened on a page still arriving: a pick made before the list is whole stays", async () => {
+      const link = `${gate.url}?u1=240`;
+      await page.start(link);
+      await until('Combo1, before what follows it', () => page.eval((to) => location.href === to &&
+        !!document.getElementById('Combo1') && !document.getElementById('Combo1').disabled &&
+        !document.getElementById('Combo1-unit'), link));
+      await page.eval(() => document.getElementById('Combo1').focus());
+      await page.key('Down');
+      const picked = await page.eval(() => document.getElementById('Combo1').value);
+      gate.release();
+      await until('the page to be ready', () => page.eval(ready));
+      const found = { picked, ...await page.eval(() => ({ shown: document.getElementById('Combo1').value,
+        turns: document.getElementById('Text1').value, query: location.search })) };
+      return [picked === '230' && found.shown === '230' && found.turns === '2596' && found.query === '?u1=230&u2=12&i=0.5&s=3&core=plates', found];
+    });
+  } finally {
+    gate.stop();
+  }
+}
+
+// A web font that arrives late (held back here until the page is ready),
+// 30 % larger than the captions' own, changes every caption's size:
+// the layout is fitted again once it is there. Also where the engine has no
+// resize observer (acted out by taking it away before first-paint.js runs),
+// where only the font set's event can tell; not in WebKit, which gives up
+// on a font after three seconds and says nothing when it then arrives.
+async function lateFont(page, upstream) {
+  const font = fs.readFileSync('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf');
+  const late = () => [...document.fonts].find((face) => face.family.replace(/"/g, '') === 'Late')?.status;
+  for (const [observer, name] of [[true, ''], [false, ' in an engine without resize observers']]) {
+    if (!observer && engine === 'webkit') {
+      continue;
+    }
+    const gate = await rewriting(upstream, (file) => {
+      if (file === '/trafocalc.css') {
+        return { body: (css) => `${css}\n@font-face { font-family: Late; src: url(late.ttf); ` +
+          'font-display: swap; size-adjust: 130%; }\n#Form1 { font-family: Late, system-ui, sans-serif; }\n' };
+      }
+      if (file === '/late.ttf') {
+        return { hold: true, serve: { type: 'font/ttf', text: font } };
+      }
+      return file === '/first-paint.js' && !observer ? { body: (js) => `delete window.ResizeObserver;\n${js}` } : null;
+    });
+    try {
+      await check(`a font that arrives late refits the layout once it is there${name}`, async () => {
+        await page.start(gate.url);
+        await until('the page to be ready', () => page.eval(ready));
+        await sleep(300);
+        const twip = () => page.eval(() => parseFloat(document.getElementById('Form1').style.getPropertyValue('--twip')));
+        const before = { twip: await twip(), late: await page.eval(late),
+          observer: await page.eval(() => typeof ResizeObserver) };
+        gate.release();
+        await until('the font', async () => (await page.eval(late)) === 'loaded');
+        await sleep(300);
+        const found = { before, twip: await twip(), ...await page.eval(fullest, CAPTIONS, '') };
+        found.cut = await page.eval(captionsCut, CAPTIONS);
+        return [before.late !== 'loaded' && (before.observer === 'function') === observer &&
+          found.twip > 1.2 * before.twip && Math.abs(found.fill - 1) < 0.02 && found.cut.length === 0, found];
+      });
+    } finally {
+      gate.stop();
+    }
+  }
+}
+
 // The user puts the focus somewhere before the lists arrive (here a button
 // a host or an extension put above the form, reached while the rest of the
 // page is on its way): the autofocus of Combo1 does not take it away.
@@ -1346,6 +1439,13 @@ async function refits(page, url) {
   // and the line is the style's, not the text's box.
   await check('captions whose line decides the scale fit by their line', () => styled(
     '#Form1 * { line-height: 3 !important; }'));
+  // A translation extension or a user script changes a caption's text node
+  // in place: no element is added, only the node's data changes.
+  await check("a caption's text node changed in place after load refits", async () => {
+    await page.eval(() => { document.getElementById('Label3').firstChild.data += ' и ещё гораздо длиннее любой другой'; });
+    await sleep(300);
+    return fits();
+  });
   await check("a caption's text made longer after load refits", async () => {
     await page.eval(() => { document.getElementById('Label11').textContent += ' и ещё длиннее'; });
     await sleep(300);
@@ -1356,21 +1456,29 @@ async function refits(page, url) {
 
 // A touch screen turned sideways: the wide layout, with no control under
 // 16 px, below which a phone's browser zooms in on a tap, and every caption
-// whole.
+// whole; also where the root's font is smaller than 16 px (a user's or a
+// site's setting), which must not take the controls below it.
 async function touchScreen(page, url, shot) {
   await page.touch(true);
   await page.viewport(915, 412);
   await load(page, url);
-  await check('on a touch screen at 915 × 412, every list and box at 16 px or more, every caption whole',
-    async () => {
-      const found = await page.eval(() => [matchMedia('(pointer: coarse)').matches,
-        [...document.querySelectorAll('#Form1 select, #Form1 input')]
-          .filter((control) => parseFloat(getComputedStyle(control).fontSize) < 16).map((c) => c.id),
-        getComputedStyle(document.getElementById('Frame1')).display]);
-      found.push(await page.eval(captionsCut, CAPTIONS));
-      return [found[0] && found[1].length === 0 && found[2] !== 'grid' && found[3].length === 0, found];
-    });
-  await shot(page, 'touch-915x412');
+  for (const [root, name] of [['', "the browser's root font"], ['12px', 'a 12 px root font']]) {
+    await check(`on a touch screen at 915 × 412 with ${name}, every list and box at 16 px or more, every caption whole`,
+      async () => {
+        await page.eval((size) => { document.documentElement.style.fontSize = size; }, root);
+        await sleep(300);
+        const found = await page.eval(() => [matchMedia('(pointer: coarse)').matches,
+          [...document.querySelectorAll('#Form1 select, #Form1 input')]
+            .filter((control) => parseFloat(getComputedStyle(control).fontSize) < 16).map((c) => c.id),
+          getComputedStyle(document.getElementById('Frame1')).display]);
+        found.push(await page.eval(captionsCut, CAPTIONS));
+        return [found[0] && found[1].length === 0 && found[2] !== 'grid' && found[3].length === 0, found];
+      });
+    if (!root) {
+      await shot(page, 'touch-915x412');
+    }
+  }
+  await page.eval(() => { document.documentElement.style.fontSize = ''; });
   await page.touch(false);
   await page.viewport(900, 700);
 }
@@ -1554,12 +1662,14 @@ async function main() {
       await page.viewport(900, 700);
       await withoutScript(page, server.url);
       await inPieces(page, server.url);
+      await linkInPieces(page, server.url);
       await focusKept(page, server.url);
       await backForward(page, server.url, false);
       await backForward(page, server.url, true);
       await messageExactly(page, server.url);
       await messageOnPhone(page, server.url, shot);
       await refits(page, server.url);
+      await lateFont(page, server.url);
       if (page.touch) {
         await touchScreen(page, server.url, shot);
       }
