@@ -33,6 +33,17 @@ try {
       }
     }
   });
+  // Without first-paint.js no case was read from the address, nor will
+  // picks be written to it: an address naming a case the lists do not show
+  // is put back to the bare one, so that a bookmark never sends a case that
+  // was not seen.
+  if (!document.documentElement.hasAttribute('data-decimal-separator') && location.search) {
+    try {
+      history.replaceState(history.state, '', location.pathname + location.hash);
+    } catch {
+      // An address the browser will not change (a sandboxed frame): it stays.
+    }
+  }
   lists.forEach((list, i) => {
     if (picked[i] >= 0 && picked[i] !== list.selectedIndex) {
       list.selectedIndex = picked[i];
