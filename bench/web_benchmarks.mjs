@@ -17,6 +17,8 @@
 //   mark), from navigation start, on a first visit (new profile) and a warm
 //   one (files from the service worker), medians of RUNS; and the results'
 //   frame as a ratio to the first paint, each run's ratio, then the median;
+// - what each warm visit asks of sw.js: the browser's update check and the
+//   worker's own check, requests and bytes;
 // - one selection to five result texts in the page: a change event on Combo2
 //   through Form1 and CalculateWindings to the five boxes.
 import { once } from 'node:events';
@@ -155,6 +157,62 @@ try {
   await server.stop();
 }
 
+// What each warm visit asks of sw.js beyond the page: the browser's own
+// update check (its request says `Service-Worker: script`) and the worker's
+// check that the page is still served, in bytes on the wire (status line,
+// headers and body), through a proxy that counts them; 5 visits.
+async function scriptChecks(upstream) {
+  const seen = { browser: [], worker: [] };
+  let counting = false;
+  const proxy = http.createServer(async (request, response) => {
+    const headers = Object.fromEntries(['if-none-match', 'if-modified-since', 'service-worker']
+      .filter((name) => request.headers[name]).map((name) => [name, request.headers[name]]));
+    const answer = await fetch(new URL(request.url, upstream), { headers, redirect: 'manual' });
+    const body = Buffer.from(await answer.arrayBuffer());
+    const sent = Object.fromEntries([...answer.headers]
+      .filter(([name]) => !['connection', 'keep-alive', 'transfer-encoding'].includes(name)));
+    if (counting && request.url.split('?')[0].endsWith('/sw.js')) {
+      const head = `HTTP/1.1 ${answer.status} ${answer.statusText}\r\n${Object.entries(sent)
+        .map(([name, value]) => `${name}: ${value}\r\n`).join('')}\r\n`;
+      seen[request.headers['service-worker'] ? 'browser' : 'worker'].push(Buffer.byteLength(head) + body.length);
+    }
+    response.writeHead(answer.status, sent).end(body);
+  });
+  proxy.listen(0, '127.0.0.1');
+  await once(proxy, 'listening');
+  const url = `http://127.0.0.1:${proxy.address().port}/`;
+  const page = await ChromiumPage.open({ language: 'ru-RU', dark: false });
+  const visits = 5;
+  try {
+    await page.goto(url);
+    await until('the service worker', () => page.eval(
+      () => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller ||
+        (location.reload(), false))));
+    await new Promise((done) => setTimeout(done, 1000));
+    counting = true;
+    for (let i = 0; i < visits; i++) {
+      await page.goto(url);
+      await new Promise((done) => setTimeout(done, 1500));
+    }
+  } finally {
+    counting = false;
+    await page.quit();
+    proxy.closeAllConnections();
+    proxy.close();
+  }
+  const per = (sizes) => `${(sizes.length / visits).toFixed(1)} | ${Math.round(sizes.reduce((a, b) => a + b, 0) / visits)}`;
+  return `| sw.js on each warm visit (${visits} visits) | requests | bytes |\n|---|---:|---:|\n` +
+    `| the browser's update check | ${per(seen.browser)} |\n| the worker's check that the page is still served | ${per(seen.worker)} |\n`;
+}
+const checks = await (async () => {
+  const again = await serve(path.join(here, '..', 'web', 'serve.py'), SITE);
+  try {
+    return await scriptChecks(again.url);
+  } finally {
+    await again.stop();
+  }
+})();
+
 const ms = (values) => median(values).toFixed(1);
 const column = (loads, i) => loads.map((load) => load[i]);
 const ratios = (loads) => loads.map(([paint, results]) => results / paint);
@@ -168,5 +226,6 @@ console.log(`| first contentful paint | ${ms(column(cold, 0))} | ${ms(column(war
 console.log(`| the ${QUERY ? "case's" : 'default'} results shown | ${ms(column(cold, 1))} | ${ms(column(warm, 1))} | |`);
 console.log(`| the module taking over | ${ms(column(cold, 2))} | ${ms(column(warm, 2))} | |`);
 console.log(`| results shown / first paint, median of each run's | ${median(ratios(cold)).toFixed(2)}× | ${median(ratios(warm)).toFixed(2)}× | ≤ 1.05× |\n`);
+console.log(checks);
 console.log('| in the page | µs |\n|---|---:|');
 console.log(`| one selection to five result texts (median of runs, each the mean of 2000) | ${(median(pick) * 1000).toFixed(1)} |`);
