@@ -6,7 +6,7 @@
 // address, and a link never takes back a pick the user made while the page
 // arrived.
 
-import { ready, same, until } from './engines.mjs';
+import { ready, same, sleep, until } from './engines.mjs';
 
 import { DEFAULT_CASE, check, load, messageShown, rewriting, shownCase, wasmGate } from './checks.mjs';
 
@@ -163,4 +163,95 @@ export async function linkInPieces(page, upstream) {
   } finally {
     gate.stop();
   }
+}
+
+// The case sent from the page itself, as an installed app with no address
+// bar needs: a pick made, then the control. The browser's share and
+// clipboard stubbed in the page, a row for each way they answer. The
+// address sent is the one written after the pick; what is said is said in
+// the status, which screen readers read out; a share the user closed says
+// nothing; a refused clipboard leaves the address selected in a field,
+// until the next pick.
+const SENDING = [
+  { name: 'shared where the browser shares', share: 'resolve', clipboard: 'resolve',
+    shared: true, copied: false, said: '', field: false },
+  { name: 'a share the user closed says nothing and copies nothing', share: 'abort', clipboard: 'resolve',
+    shared: true, copied: false, said: '', field: false },
+  { name: 'copied where the browser cannot share, and said', share: null, clipboard: 'resolve',
+    shared: false, copied: true, said: 'Ссылка скопирована', field: false },
+  { name: 'a refused clipboard leaves the address selected in a field', share: null, clipboard: 'reject',
+    shared: false, copied: true, said: 'Скопируйте ссылку из поля ниже', field: true },
+];
+
+// In the page: the browser's share and clipboard as a row has them.
+const stubSending = ({ share, clipboard }) => {
+  window.sent = { shared: null, copied: null };
+  Object.defineProperty(navigator, 'share', { configurable: true, value: share === null ? undefined
+    : (data) => {
+      window.sent.shared = { title: data.title, url: data.url };
+      return share === 'abort' ? Promise.reject(new DOMException('closed', 'AbortError')) : Promise.resolve();
+    } });
+  Object.defineProperty(navigator, 'clipboard', { configurable: true, value: { writeText: (text) => {
+    window.sent.copied = text;
+    return clipboard === 'reject' ? Promise.reject(new DOMException('denied', 'NotAllowedError'))
+      : Promise.resolve();
+  } } });
+};
+
+// In the page: what sending did and shows.
+const sendingSeen = () => {
+  const field = document.getElementById('ShareAddress');
+  const status = document.getElementById('ShareStatus');
+  return { sent: window.sent, address: location.href, title: document.title, said: status.textContent,
+    role: status.getAttribute('role'), field: !field.hidden && field.offsetParent !== null,
+    value: field.value, selected: document.activeElement === field && field.selectionStart === 0 &&
+      field.selectionEnd === field.value.length };
+};
+
+export async function sendingTheCase(page, url, shot) {
+  for (const row of SENDING) {
+    await check(`the link to this case: ${row.name}`, async () => {
+      await load(page, url);
+      await page.eval(() => document.getElementById('Combo2').focus());
+      await page.key('Down');
+      await page.eval(stubSending, { share: row.share, clipboard: row.clipboard });
+      const form = () => page.eval(() => {
+        const r = document.getElementById('Form1').getBoundingClientRect();
+        return [r.left + scrollX, r.top + scrollY, r.width, r.height];
+      });
+      const before = await form();
+      await page.click('ShareLink');
+      await sleep(400);
+      const seen = await page.eval(sendingSeen);
+      // What it shows and says sits below the form, which stays where it was.
+      seen.formMoved = !same(before, await form());
+      const picked = new URL(seen.address).searchParams.get('u2') !== null;
+      // The next pick is another case: the address shown or said goes.
+      await page.eval(() => document.getElementById('Combo2').focus());
+      await page.key('Down');
+      seen.after = await page.eval(sendingSeen);
+      const ok = picked && !seen.formMoved && !seen.after.field && seen.after.said === '' &&
+        (row.shared ? seen.sent.shared?.url === seen.address && seen.sent.shared?.title === seen.title
+          : seen.sent.shared === null) &&
+        (row.copied ? seen.sent.copied === seen.address : seen.sent.copied === null) &&
+        seen.said === row.said && seen.role === 'status' && seen.field === row.field &&
+        (!row.field || (seen.value === seen.address && seen.selected));
+      return [ok, seen];
+    });
+  }
+  // The address to copy by hand, at desktop and phone width.
+  await page.eval(stubSending, { share: null, clipboard: 'reject' });
+  await page.click('ShareLink');
+  await sleep(300);
+  await shot(page, 'share-desktop');
+  await page.viewport(360, 740);
+  if (page.framed) {
+    await until('the page in its frame to be ready', () => page.eval(ready));
+    await page.eval(stubSending, { share: null, clipboard: 'reject' });
+    await page.click('ShareLink');
+    await sleep(300);
+  }
+  await page.eval(() => document.getElementById('ShareAddress').scrollIntoView({ block: 'end' }));
+  await shot(page, 'share-360x740');
+  await page.viewport(900, 700);
 }

@@ -24,7 +24,9 @@
 // not worked out for with no script, with the page in two pieces, back from
 // another page, and whenever the module's files fail (and the message then,
 // and only then, above the form); a link's case never put over a pick made
-// while the page was still arriving; the layout refitted when a phone
+// while the page was still arriving; the link to the case below the form,
+// shared, copied or shown selected to copy (the browser's share and
+// clipboard stubbed), absent with no script; the layout refitted when a phone
 // turns, text spacing is set, a caption grows (its text node changed in
 // place too) or a web font arrives late (also with no resize observer); 16
 // px controls on a touch screen, with a smaller root font too (Chromium);
@@ -73,7 +75,7 @@ import {
   backForward, beforeTheModule, focusKept, inPieces, messageExactly, messageOnPhone, withoutScript,
   withoutWebAssembly,
 } from './message_focus.mjs';
-import { linkInPieces, sharedAddresses, sharedWithoutModule } from './address.mjs';
+import { linkInPieces, sendingTheCase, sharedAddresses, sharedWithoutModule } from './address.mjs';
 import { elsewhere, hostFaults } from './offline_copy.mjs';
 
 async function main() {
@@ -195,6 +197,7 @@ async function main() {
       });
 
       const shared = await sharedAddresses(page, server.url, shot);
+      await sendingTheCase(page, server.url, shot);
       for (const [width, height] of [[360, 740], [412, 915]]) {
         await page.viewport(width, height);
         await sleep(300);

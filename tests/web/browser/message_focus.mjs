@@ -123,6 +123,12 @@ export async function withoutScript(page, upstream) {
       [1, 2, 3, 4, 5].map((n) => document.getElementById(`Text${n}`).value)]);
       return [found[0].length === 0 && same(found[1], DEFAULT_CASE), found];
     });
+    // It could only send the default case, under any address.
+    await check('with no script, no link to the case is offered', async () => {
+      const found = await page.eval(() => [document.getElementById('Share').hidden,
+        document.getElementById('ShareLink').disabled, document.getElementById('ShareLink').offsetParent === null]);
+      return [found.every(Boolean), found];
+    });
   } finally {
     gate.stop();
   }
