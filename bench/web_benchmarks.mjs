@@ -10,6 +10,10 @@
 // '?u1=220&u2=24&i=2&s=6&core=tape') opens a case kept in the address
 // instead of the bare address; its results are read from one load first.
 // Prints, as Markdown tables:
+// - the first visit's first contentful paint against the floor: the same
+//   page and style with no code (floor.html, made from the site), RUNS
+//   rounds, each a new profile for each, the two in turn; the median of each
+//   round's ratio, with its spread, and the ratio of the medians;
 // - what the first visit transfers, each file gzip -9 as a server would send
 //   it: the page's own files, and everything the service worker keeps;
 // - the first contentful paint, the first frame whose boxes show the default
@@ -24,6 +28,7 @@
 import { once } from 'node:events';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
@@ -102,7 +107,33 @@ async function delayed(upstream) {
     stop: () => { proxy.closeAllConnections(); proxy.close(); } };
 }
 
-const site = await serve(path.join(here, '..', 'web', 'serve.py'), SITE);
+// The floor: the same page and style with no code at all (every script,
+// the module's preload and the render-blocking link taken out), written as
+// floor.html beside the page in a copy of the site, so that one server
+// sends both.
+const served = fs.mkdtempSync(path.join(os.tmpdir(), 'trafocalc-floor-'));
+fs.cpSync(SITE, served, { recursive: true });
+fs.writeFileSync(path.join(served, 'floor.html'), fs.readFileSync(path.join(SITE, 'index.html'), 'utf8')
+  .replace(/<script[^>]*><\/script>\n?/g, '')
+  .replace(/<link rel="(modulepreload|expect)"[^>]*>\n?/g, ''));
+
+// A first visit's first contentful paint, in a new profile.
+async function firstPaint(url) {
+  const page = await ChromiumPage.open({ language: 'ru-RU', dark: false });
+  try {
+    await page.goto(url);
+    let paint;
+    await until('the first paint', async () => {
+      paint = await page.eval(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime);
+      return typeof paint === 'number';
+    });
+    return paint;
+  } finally {
+    await page.quit();
+  }
+}
+
+const site = await serve(path.join(here, '..', 'web', 'serve.py'), served);
 const proxy = latency ? await delayed(site.url) : null;
 const server = { url: proxy ? proxy.url : site.url,
   stop: () => { proxy?.stop(); return site.stop(); } };
@@ -113,8 +144,19 @@ const everything = files.reduce((sum, file) => sum + gzipped(file), 0);
 const cold = [];
 const warm = [];
 const pick = [];
+const floorRounds = [];
 const address = `${server.url}${QUERY}`;
 try {
+  // The page against its floor, first visits in turn (each goes first in
+  // every other round).
+  for (let round = 0; round < runs; round++) {
+    const pair = [['page', address], ['floor', `${server.url}floor.html${QUERY}`]];
+    const found = {};
+    for (const [which, url] of round % 2 ? pair.reverse() : pair) {
+      found[which] = await firstPaint(url);
+    }
+    floorRounds.push(found);
+  }
   // The default case's results, or the case's as one load shows them.
   let expected = '^2484 0[^0-9]39 135 0[^0-9]48 4[^0-9]3$';
   if (QUERY) {
@@ -155,6 +197,7 @@ try {
   }
 } finally {
   await server.stop();
+  fs.rmSync(served, { recursive: true, force: true });
 }
 
 // What each warm visit asks of sw.js beyond the page: the browser's own
@@ -227,5 +270,13 @@ console.log(`| the ${QUERY ? "case's" : 'default'} results shown | ${ms(column(c
 console.log(`| the module taking over | ${ms(column(cold, 2))} | ${ms(column(warm, 2))} | |`);
 console.log(`| results shown / first paint, median of each run's | ${median(ratios(cold)).toFixed(2)}× | ${median(ratios(warm)).toFixed(2)}× | ≤ 1.05× |\n`);
 console.log(checks);
+const floorRatios = floorRounds.map(({ page, floor }) => page / floor).sort((a, b) => a - b);
+console.log(`| first visit against its floor (${runs} rounds in turn) | page | floor | page / floor | goal |\n` +
+  '|---|---:|---:|---:|---:|');
+console.log(`| first contentful paint, median (ms) | ${ms(floorRounds.map((r) => r.page))} | ${
+  ms(floorRounds.map((r) => r.floor))} | ${(median(floorRounds.map((r) => r.page)) /
+  median(floorRounds.map((r) => r.floor))).toFixed(2)}× (ratio of the medians) | |`);
+console.log(`| each round's ratio: median (lowest, quartiles, highest) | | | ${median(floorRatios).toFixed(2)}× (${
+  [0, 0.25, 0.75, 1].map((q) => floorRatios[Math.round(q * (floorRatios.length - 1))].toFixed(2)).join(', ')}) | ≤ 1.05× |\n`);
 console.log('| in the page | µs |\n|---|---:|');
 console.log(`| one selection to five result texts (median of runs, each the mean of 2000) | ${(median(pick) * 1000).toFixed(1)} |`);
