@@ -216,14 +216,15 @@ std::string Page(const std::string& version) {
     html << "<div id=\"fontProbe\" aria-hidden=\"true\">" << Escaped(ProbeCaption()) << R"(</div>
 </main>
 )"
-            // Below the form, so that it never moves it: the case's address
-            // sent or copied, for an installed app with no address bar.
+            // Below the form, so that it never moves it, in a landmark of its
+            // own (the page's footer): the case's address sent or copied, for
+            // an installed app with no address bar.
             // Hidden and disabled until first-paint.js has written the
             // address, so it never sends one the lists do not show; with no
             // script it never shows.
-            << R"(<p id="Share" hidden><button type="button" id="ShareLink" disabled>Ссылка на этот расчёт</button>
+            << R"(<footer id="Share" hidden><button type="button" id="ShareLink" disabled>Ссылка на этот расчёт</button>
 <span id="ShareStatus" role="status"></span>
-<input id="ShareAddress" type="text" readonly hidden aria-label="Адрес этого расчёта"></p>
+<input id="ShareAddress" type="text" readonly hidden aria-label="Адрес этого расчёта"></footer>
 </div>
 </body>
 </html>
