@@ -33,7 +33,8 @@ const RUNS = Number(process.env.TRAFOCALC_RUNS ?? 2000);
 // Rules left unchecked, to look for what else a worker breaks.
 const SKIP = new Set((process.env.TRAFOCALC_SKIP ?? '').split(',').filter(Boolean));
 
-const ORIGIN = 'https://trafocalc.example';
+// Addresses only: the stand-ins answer every request, nothing leaves node.
+const ORIGIN = 'http://127.0.0.1:8080';
 const SCOPE = `${ORIGIN}/`;
 const MINUTE = 60 * 1000;
 const DAY = 24 * 60 * MINUTE;
@@ -149,7 +150,7 @@ class World {
       }
       return Promise.resolve(new FakeResponse('<!DOCTYPE html><title>Вход</title>', {
         headers: { 'Content-Type': 'text/html', ...date }, type: 'cors', redirected: true,
-        url: 'https://login.example/' }));
+        url: 'http://127.0.0.1:8081/login' }));
     }
     const basic = (body, status, type) => Promise.resolve(new FakeResponse(body, {
       status, headers: { 'Content-Type': type, ...date }, type: 'basic', url }));
