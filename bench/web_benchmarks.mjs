@@ -39,8 +39,8 @@ const [SITE, RUNS = '15', LATENCY_MS = '0', QUERY = ''] = process.argv.slice(2);
 const runs = Number(RUNS);
 const latency = Number(LATENCY_MS);
 const here = path.dirname(fileURLToPath(import.meta.url));
-const FIRST_PAINT = ['index.html', 'trafocalc.css', 'first-paint.js', 'trafocalc.js',
-  'trafocalc-core.js', 'trafocalc-core.wasm'];
+const FIRST_PAINT = ['index.html', 'trafocalc.css', 'trafocalc.js', 'trafocalc-core.js',
+  'trafocalc-core.wasm'];
 
 const gzipped = (file) => zlib.gzipSync(fs.readFileSync(path.join(SITE, file)), { level: 9 }).length;
 const median = (values) => {
@@ -114,7 +114,7 @@ async function delayed(upstream) {
 const served = fs.mkdtempSync(path.join(os.tmpdir(), 'trafocalc-floor-'));
 fs.cpSync(SITE, served, { recursive: true });
 fs.writeFileSync(path.join(served, 'floor.html'), fs.readFileSync(path.join(SITE, 'index.html'), 'utf8')
-  .replace(/<script[^>]*><\/script>\n?/g, '')
+  .replace(/<script[^>]*>[\s\S]*?<\/script>\n?/g, '')
   .replace(/<link rel="(modulepreload|expect)"[^>]*>\n?/g, ''));
 
 // A first visit's first contentful paint, in a new profile.

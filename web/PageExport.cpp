@@ -5,18 +5,20 @@
 
 // Writes the browser page from the window's layout table, at build time, so
 // that the page shows whole before the WebAssembly arrives:
-//   trafocalc_page_export OUTDIR page.css VERSION
+//   trafocalc_page_export OUTDIR page.css VERSION first-paint.js
 // writes OUTDIR/index.html, the controls with their names as ids, in the
 // window's order, holding the default case as Form1 works it out with the
-// page's own (Russian) separator; OUTDIR/trafocalc.css, page.css followed by
-// one rule a control placing it at its twips (scaled by --twip, which
-// first-paint.js fits to the font); and OUTDIR/trafocalc.webmanifest, which
+// page's own (Russian) separator, and first-paint.js written into it, which
+// its CSP allows by the digest in first-paint.js.sha256; OUTDIR/trafocalc.css,
+// page.css followed by one rule a control placing it at its twips (scaled by
+// --twip, which first-paint.js fits to the font); and OUTDIR/trafocalc.webmanifest, which
 // makes the page installable.
 #include "Form1.h"
 #include "Form1Layout.h"
 #include "PageControls.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -154,14 +156,19 @@ std::string ProbeCaption() {
     return longest;
 }
 
-std::string Page(const std::string& version) {
+// first-paint.js is in the page, not fetched: it runs as soon as the page
+// has come, while the style is still on its way, and the parser never waits
+// for it. The style and the module are asked for before it runs.
+std::string Page(const std::string& version, const std::string& firstPaint,
+                 const std::string& digest) {
     std::ostringstream html;
     html
         << R"(<!DOCTYPE html>
 <html lang="ru">
 <head>
 <meta charset="utf-8">
-<meta http-equiv="Content-Security-Policy" content="default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'; form-action 'none'">
+<meta http-equiv="Content-Security-Policy" content="default-src 'self'; script-src 'self' 'sha256-)"
+        << digest << R"(' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'; form-action 'none'">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="color-scheme" content="light dark">
 <meta name="description" content="Витки и диаметры провода обмоток малого сетевого трансформатора и рекомендуемое сечение магнитопровода">
@@ -173,10 +180,12 @@ std::string Page(const std::string& version) {
 <link rel="icon" href="icons/trafocalc-32x32.png" sizes="32x32" type="image/png">
 <link rel="apple-touch-icon" href="icons/trafocalc-192x192.png">
 <link rel="manifest" href="trafocalc.webmanifest">
-<link rel="stylesheet" href="trafocalc.css">
+<link rel="preload" href="trafocalc.css" as="style">
 <link rel="modulepreload" href="trafocalc-core.js">
+<script>)"
+        << firstPaint << R"(</script>
+<link rel="stylesheet" href="trafocalc.css">
 <link rel="expect" href="#fontProbe" blocking="render">
-<script src="first-paint.js"></script>
 <script type="module" src="trafocalc.js"></script>
 </head>
 <body>
@@ -315,6 +324,25 @@ std::string Manifest() {
 )";
 }
 
+bool Read(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    if (!in) {
+        std::cerr << "trafocalc_page_export: cannot read " << path << '\n';
+        return false;
+    }
+    text = read.str();
+    return true;
+}
+
+// What would end the script element early, or hide its end, in HTML.
+bool Inlinable(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text.find("</script") == std::string::npos && text.find("<!--") == std::string::npos;
+}
+
 bool Write(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -329,20 +357,24 @@ bool Write(const std::string& path, const std::string& text) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 4) {
-        std::cerr << "usage: trafocalc_page_export OUTDIR page.css VERSION\n";
+    if (argc != 5) {
+        std::cerr << "usage: trafocalc_page_export OUTDIR page.css VERSION first-paint.js\n";
         return 2;
     }
     const std::string dir = argv[1];
-    std::ifstream in(argv[2], std::ios::binary);
-    std::ostringstream style;
-    style << in.rdbuf();
-    if (!in) {
-        std::cerr << "trafocalc_page_export: cannot read " << argv[2] << '\n';
+    const std::string script = argv[4];
+    std::string style;
+    std::string firstPaint;
+    std::string digest;
+    if (!Read(argv[2], style) || !Read(script, firstPaint) || !Read(script + ".sha256", digest)) {
         return 1;
     }
-    const bool ok = Write(dir + "/index.html", Page(argv[3])) &&
-                    Write(dir + "/trafocalc.css", style.str() + Positions()) &&
+    if (!Inlinable(firstPaint)) {
+        std::cerr << "trafocalc_page_export: " << script << " has </script or <!--\n";
+        return 1;
+    }
+    const bool ok = Write(dir + "/index.html", Page(argv[3], firstPaint, digest)) &&
+                    Write(dir + "/trafocalc.css", style + Positions()) &&
                     Write(dir + "/trafocalc.webmanifest", Manifest());
     return ok ? 0 : 1;
 }

@@ -22,8 +22,9 @@ try {
   started._trafocalc_load();
   // The lists come disabled, so that with no script no pick can be made;
   // first-paint.js enables them as they are parsed. Should it not have run
-  // (missing mid-deploy, or failed in an old engine), they are enabled here,
-  // with the autofocus it would have given, unless the user chose a place.
+  // (refused by the CSP where a host rewrote the page, or failed in an old
+  // engine), they are enabled here, with the autofocus it would have given,
+  // unless the user chose a place.
   lists.forEach((list) => {
     if (list.disabled) {
       list.disabled = false;

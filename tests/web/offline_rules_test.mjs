@@ -39,8 +39,7 @@ const SCOPE = `${ORIGIN}/`;
 const MINUTE = 60 * 1000;
 const DAY = 24 * 60 * MINUTE;
 const PAGE = 'index.html';
-const FILES = [PAGE, 'first-paint.js', 'trafocalc.css', 'trafocalc.js', 'trafocalc-core.js',
-  'trafocalc-core.wasm'];
+const FILES = [PAGE, 'trafocalc.css', 'trafocalc.js', 'trafocalc-core.js', 'trafocalc-core.wasm'];
 const OTHER_SITE = '<!DOCTYPE html><title>Другой сайт</title>';
 
 // Three builds, each a small site written by the build's own script: A; B,

@@ -4,6 +4,7 @@
 // What every check of the page in an engine shares: the arguments, one
 // check and its report, the proxies that act out a host (rewriting,
 // wasmGate), and the small functions run in the page.
+import { createHash } from 'node:crypto';
 import { once } from 'node:events';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -19,8 +20,22 @@ const require = createRequire(path.join(path.resolve(MODULES), 'node_modules', '
 
 export const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
-export const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; " +
-  "base-uri 'none'; form-action 'none'";
+// first-paint.js, the page's one inline script, and the digest by which its
+// CSP allows it and nothing else inline.
+const FIRST_PAINT = /<script>([\s\S]*?)<\/script>/;
+const digest = (js) => createHash('sha256').update(js).digest('base64');
+
+export const CSP = "default-src 'self'; script-src 'self' " +
+  `'sha256-${digest(FIRST_PAINT.exec(fs.readFileSync(path.join(SITE, 'index.html'), 'utf8'))[1])}' ` +
+  "'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'; form-action 'none'";
+
+// The page with first-paint.js changed by `change`, and its CSP with it, as
+// a build of it would be.
+export const withFirstPaint = (html, change) => {
+  const js = FIRST_PAINT.exec(String(html))[1];
+  return String(html).replace(`'sha256-${digest(js)}'`, `'sha256-${digest(change(js))}'`)
+    .replace(FIRST_PAINT, () => `<script>${change(js)}</script>`);
+};
 
 export const DEFAULT_CASE = ['2484', '0,39', '135', '0,48', '4,3'];
 
@@ -60,7 +75,8 @@ export async function wasmGate(upstream, mode) {
   const gate = await rewriting(upstream, (file) => {
     if (mode === 'refused') {
       asked = true;
-      return { headers: { 'content-security-policy': "script-src 'self'" } };
+      // The page's own policy, less WebAssembly.
+      return { headers: { 'content-security-policy': CSP.replace(" 'wasm-unsafe-eval'", '') } };
     }
     if (mode === 'blocked' ? file.endsWith('.wasm') : file.startsWith('/trafocalc-core.')) {
       asked = true;

@@ -15,7 +15,8 @@
 // language, items, labels, units, accessible names, proportions, the least
 // scale at which the captions fit at three font sizes, the manifest); a pick in every list by keyboard and one by
 // pointer; lists and boxes that take no typed change; the focus order and
-// ring; the boxes' borders; the whole CSP, refusing inline script and style;
+// ring; the boxes' borders; the whole CSP, refusing any inline script but
+// first-paint.js, and inline style;
 // one fetch of the WebAssembly, nothing from elsewhere, nothing stored;
 // axe-core and the phone layout at desktop and phone width; the separator of
 // six language settings (Russian, English, Arabic, German, and two that
@@ -28,7 +29,8 @@
 // shared, copied or shown selected to copy (the browser's share and
 // clipboard stubbed), absent with no script; the layout refitted when a phone
 // turns, text spacing is set, a caption grows (its text node changed in
-// place too) or a web font arrives late (also with no resize observer); 16
+// place too) or a web font arrives late (also with no resize observer), and
+// with no resize observer when the style arrives after the form; 16
 // px controls on a touch screen, with a smaller root font too (Chromium);
 // the page reloading and calculating offline; the site under a
 // sub-path, from a host that caches for ten minutes: a rebuilt site whose
@@ -39,7 +41,7 @@
 // the first three shown from the network on the next visit, a release of
 // the worker alone with a file dropped, a file lost from the copy,
 // index.html redirected to the folder or the folder to index.html, every
-// path moved, first-paint.js missing,
+// path moved, first-paint.js changed by the host and refused by the CSP,
 // another copy of the page at another path), each ending offline; a host
 // that adds a script to the page; the focus the user chose before the lists
 // were enabled; and the message as it is described and said. Saves
@@ -69,7 +71,8 @@ import {
   serve, shownCase, summary, watch,
 } from './checks.mjs';
 import {
-  axe, everyList, lateFont, pageFacts, paintedBorders, phoneLayout, readOnly, refits, touchScreen,
+  axe, everyList, lateFont, lateStyle, pageFacts, paintedBorders, phoneLayout, readOnly, refits,
+  touchScreen,
 } from './page_layout.mjs';
 import {
   backForward, beforeTheModule, focusKept, inPieces, messageExactly, messageOnPhone, withoutScript,
@@ -256,6 +259,7 @@ async function main() {
       await messageOnPhone(page, server.url, shot);
       await refits(page, server.url);
       await lateFont(page, server.url);
+      await lateStyle(page, server.url);
       if (page.touch) {
         await touchScreen(page, server.url, shot);
       }

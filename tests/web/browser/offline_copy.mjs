@@ -16,6 +16,11 @@ import {
   check, controlled, load, ownCaches, rewriting, shownCase,
 } from './checks.mjs';
 
+// The page with one byte more in first-paint.js, as a host that rewrites
+// pages may leave it: the script is then not the one the CSP allows.
+const hostChangesFirstPaint = (file) => (file === '/' || file === '/index.html'
+  ? { body: (html) => String(html).replace('<script>', '<script> ') } : null);
+
 // The site served from a folder below the root, as a host may serve it and
 // an installed app opens it: all it loads and keeps stays under that folder.
 // Every file but the page carries ten minutes of max-age, as GitHub Pages
@@ -405,18 +410,21 @@ export async function hostFaults(Engine, upstream) {
         const found = { next: await title(page, url) };
         return [found.next === 'Расчёт трансформатора питания', found];
       } },
-    // Without first-paint.js no case is read from the address: the address
-    // is then made the bare one, never left naming a case the lists do not show.
-    { name: 'first-paint.js missing with a case in the address: the default case at the bare address', own: true,
-      fault: (file) => (file === '/first-paint.js' ? { status: 404 } : null),
+    // A host that changes the page's own script (a minifier, a rewriting
+    // proxy) makes it one the CSP refuses. Without it no case is read from
+    // the address: the address is then made the bare one, never left naming
+    // a case the lists do not show.
+    { name: "first-paint.js changed by the host, refused by the CSP, with a case in the address: the default case at the bare address", own: true,
+      fault: hostChangesFirstPaint,
       run: async (page, host, url) => {
         await load(page, `${url}?u2=24`);
-        const found = await page.eval(shownCase);
-        return [found.query === '' && same(found.boxes, DEFAULT_CASE), found];
+        const found = { ...await page.eval(shownCase),
+          refused: await page.eval(() => !document.documentElement.hasAttribute('data-decimal-separator')) };
+        return [found.refused && found.query === '' && same(found.boxes, DEFAULT_CASE), found];
       } },
-    // A first visit: the install, which wants every file, fails too.
-    { name: 'first-paint.js missing: a pick calculates once the module is ready', own: true,
-      fault: (file) => (file === '/first-paint.js' ? { status: 404 } : null),
+    // A first visit: the install, which wants every file as built, fails too.
+    { name: 'first-paint.js changed by the host, refused by the CSP: a pick calculates once the module is ready', own: true,
+      fault: hostChangesFirstPaint,
       run: async (page, host, url) => [await calculatesAt(page, url)] },
   ];
   const page = await Engine.open({ language: 'ru-RU', dark: false, modules: MODULES });

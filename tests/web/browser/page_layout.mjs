@@ -13,6 +13,7 @@ import { ready, same, sleep, until } from './engines.mjs';
 
 import {
   AXE, CAPTIONS, DEFAULT_CASE, boxes, captionsCut, check, engine, fullest, load, rewriting,
+  withFirstPaint,
 } from './checks.mjs';
 
 // Each result box's border as the engine paints it, against the page just
@@ -225,7 +226,7 @@ export async function readOnly(page) {
 // A web font that arrives late (held back here until the page is ready),
 // 30 % larger than the captions' own, changes every caption's size:
 // the layout is fitted again once it is there. Also where the engine has no
-// resize observer (acted out by taking it away before first-paint.js runs),
+// resize observer (acted out by taking it away as first-paint.js starts),
 // where only the font set's event can tell; not in WebKit, which gives up
 // on a font after three seconds and says nothing when it then arrives.
 export async function lateFont(page, upstream) {
@@ -243,7 +244,8 @@ export async function lateFont(page, upstream) {
       if (file === '/late.ttf') {
         return { hold: true, serve: { type: 'font/ttf', text: font } };
       }
-      return file === '/first-paint.js' && !observer ? { body: (js) => `delete window.ResizeObserver;\n${js}` } : null;
+      return (file === '/' || file === '/index.html') && !observer
+        ? { body: (html) => withFirstPaint(html, (js) => `delete window.ResizeObserver;\n${js}`) } : null;
     });
     try {
       await check(`a font that arrives late refits the layout once it is there${name}`, async () => {
@@ -264,6 +266,36 @@ export async function lateFont(page, upstream) {
     } finally {
       gate.stop();
     }
+  }
+}
+
+// first-paint.js runs before the style has come. Where the engine has no
+// resize observer (acted out as above), the form is parsed and fitted
+// without it, so the style's arrival must fit it again: held back here
+// until the form is there.
+export async function lateStyle(page, upstream) {
+  const gate = await rewriting(upstream, (file) => {
+    if (file === '/trafocalc.css') {
+      return { hold: true };
+    }
+    return file === '/' || file === '/index.html'
+      ? { body: (html) => withFirstPaint(html, (js) => `delete window.ResizeObserver;\n${js}`) } : null;
+  });
+  try {
+    await check('a style that arrives after the form is fitted once it is there, in an engine without resize observers', async () => {
+      await page.start(gate.url);
+      await until('the form parsed', () => page.eval(() => !!document.getElementById('fontProbe')));
+      await sleep(300);
+      gate.release();
+      await until('the page to be ready', () => page.eval(ready));
+      await sleep(300);
+      const found = { observer: await page.eval(() => typeof ResizeObserver),
+        ...await page.eval(fullest, CAPTIONS, '') };
+      found.cut = await page.eval(captionsCut, CAPTIONS);
+      return [found.observer === 'undefined' && Math.abs(found.fill - 1) < 0.02 && found.cut.length === 0, found];
+    });
+  } finally {
+    gate.stop();
   }
 }
 
