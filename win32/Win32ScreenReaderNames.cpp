@@ -30,13 +30,9 @@ constexpr GUID UiaHelpTextProperty{
 Win32ScreenReaderNames::Win32ScreenReaderNames(
     const std::array<HWND, Form1Layout::ControlCount>& controls)
     : controls_(controls) {
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-        return;
-    }
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IAccPropServices, reinterpret_cast<void**>(&annotations_)))) {
         annotations_ = nullptr;
-        CoUninitialize();
         return;
     }
     const auto all = Form1Layout::Controls();
@@ -75,7 +71,6 @@ Win32ScreenReaderNames::~Win32ScreenReaderNames() {
                                      4);
     }
     annotations_->Release();
-    CoUninitialize();
 }
 
 } // namespace trafocalc

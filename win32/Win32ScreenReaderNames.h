@@ -19,7 +19,8 @@ namespace trafocalc {
 // readers, through Dynamic Annotation: set while this lives, cleared when it
 // goes. Lists are named by their labels, which Windows finds by itself, but
 // a result box's label alone is ambiguous ("Количество витков" twice), and
-// Text5's is two labels.
+// Text5's is two labels. COM must be initialised on the thread while this
+// lives.
 class Win32ScreenReaderNames final {
 public:
     // `controls` by their rows in Form1Layout::Controls().

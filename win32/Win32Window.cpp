@@ -11,6 +11,7 @@
 #include "Win32ScreenReaderNames.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -25,8 +26,6 @@ constexpr int VisibleItems = 12;
 // Windows 10 1703's question before a DPI change; its headers declare it only
 // for programs that need Windows 10.
 constexpr UINT WmGetDpiScaledSize = 0x02E4;
-// Posted at start: the screen-reader names, once the window has been drawn.
-constexpr UINT WmNameControls = WM_APP + 1;
 
 std::size_t Row(const ControlLayout& control) {
     return static_cast<std::size_t>(&control - Form1Layout::Controls().data());
@@ -46,11 +45,6 @@ HFONT MessageFont(UINT dpi) {
     NONCLIENTMETRICSW metrics{};
     return Win32Dpi::NonClientMetrics(metrics, dpi) ? CreateFontIndirectW(&metrics.lfMessageFont)
                                                     : nullptr;
-}
-
-bool ScreenReaderRunning() {
-    BOOL running = FALSE;
-    return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &running, 0) && running;
 }
 
 } // namespace
@@ -88,21 +82,16 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
     // Font and scale first, so that each control is made at its place in its
     // font: nothing is laid out twice at start.
     UseSystemMetrics();
-    // Sized before it has children, which then need no moving.
+    // Sized before it has children, which then need no moving. Placed on a
+    // monitor of another DPI, it has that DPI and font when Place returns:
+    // the controls are made at the scale it ends at.
+    const UINT measuredAt = dpi_;
     const Fit fit = Win32Placement::Measure(font_, dpi_);
     placement_.Place(fit, nullptr, false);
-    if (!CreateControls(fit)) {
+    if (!CreateControls(dpi_ == measuredAt ? fit : Win32Placement::Measure(font_, dpi_))) {
         DestroyWindow(hwnd_);
         return;
     }
-    // COM and oleacc wait until the window has been drawn (the posted message
-    // comes after Show's paint), unless a screen reader already runs and may
-    // ask for the names as soon as the window shows. A message that cannot be
-    // posted (a full queue) would leave the controls unnamed: then at once too.
-    if (ScreenReaderRunning() || !PostMessageW(hwnd_, WmNameControls, 0, 0)) {
-        NameControls();
-    }
-
     form_ = std::make_unique<Form1>(form1Controls_, LocaleSeparator());
     form_->Form_Load();
 }
@@ -118,6 +107,11 @@ Win32Window::~Win32Window() {
         if (icon) {
             DestroyIcon(icon);
         }
+    }
+    // After the message loop, as COM asks, not inside the window's own
+    // destruction: it may run a modal loop and unload the thread's DLLs.
+    if (com_) {
+        CoUninitialize();
     }
 }
 
@@ -136,21 +130,24 @@ std::wstring Win32Window::FailureMessage(DWORD error) {
 // A shortcut set to start maximised asks for a zoomed window, which a
 // fixed layout without a maximise box cannot fill: it opens as normal (and
 // where Windows takes the starting program's show command over the one
-// given, it is restored at once, before it is first drawn). Minimised, the
-// focus goes to no control, where keys would change a list unseen, and
-// SetFocus would activate a window the shortcut wanted left alone.
+// given, it is restored at once, before it is first drawn). The controls
+// are named for screen readers once the window is drawn and before any has
+// the focus (Narrator does not say that it runs, so no screen reader is
+// waited for). Combo1 then takes the focus, unless the window was not
+// activated (minimised, or SW_SHOWNA and SW_SHOWNOACTIVATE): SetFocus would
+// activate it, so Combo1 gets it when the user does.
 void Win32Window::Show(int show) {
     const HWND first = controls_[Form1Layout::FocusOrder().front()];
     ShowWindow(hwnd_, show == SW_SHOWMAXIMIZED ? SW_SHOWNORMAL : show);
     if (IsZoomed(hwnd_)) {
         ShowWindow(hwnd_, SW_RESTORE);
     }
-    if (IsIconic(hwnd_)) {
-        lastFocus_ = first;
-        return;
-    }
     UpdateWindow(hwnd_);
-    SetFocus(first);
+    NameControls();
+    lastFocus_ = first;
+    if (!IsIconic(hwnd_) && GetActiveWindow() == hwnd_) {
+        SetFocus(first);
+    }
 }
 
 int Win32Window::Run(int show) {
@@ -234,9 +231,6 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         UseSystemMetrics();
         FitWindow(nullptr, false);
         break;
-    case WmNameControls:
-        NameControls();
-        return 0;
     case WM_DESTROY:
         OnDestroy();
         return 0;
@@ -356,7 +350,14 @@ void Win32Window::OnDestroy() {
 }
 
 void Win32Window::NameControls() {
-    if (!names_) {
+    if (names_) {
+        return;
+    }
+    // Balanced in the destructor; already initialised in another mode, COM
+    // still serves the names.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    com_ = SUCCEEDED(com);
+    if (com_ || com == RPC_E_CHANGED_MODE) {
         names_ = std::make_unique<Win32ScreenReaderNames>(controls_);
     }
 }
@@ -486,6 +487,9 @@ void Win32Window::SizeListItems(HWND combo, const ControlLayout& list, const Fit
 void Win32Window::LayOutControls(const Fit& fit) {
     for (const ControlLayout& control : Form1Layout::Controls()) {
         const HWND child = controls_[Row(control)];
+        if (!child) {
+            continue; // a DPI change while the window is being made: none yet
+        }
         if (control.kind == ControlKind::List) {
             SizeListItems(child, control, fit, false);
         }

@@ -46,8 +46,9 @@ public:
     static std::wstring FailureMessage(DWORD error);
 
     // Shows the window as `show` (the shortcut's or the starting program's
-    // SW_ value) asks, never zoomed, with the focus in Combo1, or with no
-    // control's focus while minimised and Combo1's once restored.
+    // SW_ value) asks, never zoomed, names the controls for screen readers,
+    // and gives Combo1 the focus, or, where the window was not activated
+    // (minimised, or not to be activated), when the user activates it.
     void Show(int show);
     // Show, then runs the window's messages until it is closed; returns the
     // program's exit code.
@@ -89,6 +90,7 @@ private:
     DWORD error_ = ERROR_SUCCESS;
     HWND lastFocus_ = nullptr;
     bool running_ = false; // the message loop runs: closing ends it
+    bool com_ = false;     // COM initialised for the names, until destroyed
     Win32Placement placement_;
     std::unique_ptr<Win32ScreenReaderNames> names_;
     Win32Controls form1Controls_;

@@ -518,7 +518,9 @@ TEST_P(Win32WindowTest, KeepsOneFontAcrossFontChanges) {
 // monitor of 144 dpi: Windows asks WM_GETDPISCALEDSIZE and sends
 // WM_DPICHANGED inside that SetWindowPos, as the hook here does. The re-fit
 // then leaves the new DPI's layout as it is: laid out for 144 dpi, at the
-// rectangle the inner change left, with no DPI change after it.
+// rectangle the inner change left, with no DPI change after it. Also the
+// window's first placement as it is made, before it has any control (where
+// Windows put it with CW_USEDEFAULT on a desktop of mixed scales).
 HWND nestedWindow = nullptr;
 bool nestedArmed = false;
 int dpiChanges = 0;
@@ -526,6 +528,17 @@ RECT afterNested{};
 
 LRESULT CALLBACK ChangeDpiInside(int code, WPARAM wParam, LPARAM lParam) {
     const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && !nestedWindow && nestedArmed &&
+        sent->message == WM_WINDOWPOSCHANGED && !GetWindow(sent->hwnd, GW_CHILD) &&
+        SendMessageW(sent->hwnd, WM_GETICON, ICON_BIG, 0)) {
+        wchar_t name[64] = {};
+        GetClassNameW(sent->hwnd, name, 64);
+        if (lstrcmpW(name, Win32Window::ClassName) == 0) {
+            // The program's, placed once it has its icons and before its
+            // controls are made: its first placement, not CreateWindowEx's.
+            nestedWindow = sent->hwnd;
+        }
+    }
     if (code == HC_ACTION && sent->hwnd == nestedWindow) {
         if (sent->message == WM_DPICHANGED) {
             ++dpiChanges;
@@ -547,7 +560,7 @@ LRESULT CALLBACK ChangeDpiInside(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// A message that makes the window fit itself again.
+// A message that makes the window fit itself again; none for its making.
 struct Refit {
     const char* name;
     UINT message;
@@ -559,10 +572,31 @@ class Win32WindowNestedDpi : public testing::TestWithParam<Refit> {};
 
 TEST_P(Win32WindowNestedDpi, KeepsTheDpiChangeInsideItsOwnSetWindowPos) {
     const Refit& refit = GetParam();
+    const bool atCreation = refit.message == 0;
+    nestedWindow = nullptr;
+    nestedArmed = atCreation;
+    dpiChanges = 0;
+    HHOOK hook = atCreation ? SetWindowsHookExW(WH_CALLWNDPROCRET, ChangeDpiInside, nullptr,
+                                                GetCurrentThreadId())
+                            : nullptr;
     Win32Window window(Instance());
+    if (hook) {
+        UnhookWindowsHookEx(hook);
+    }
     ASSERT_TRUE(window.Created());
     const HWND hwnd = window.Handle();
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    if (atCreation) {
+        Pump();
+        EXPECT_EQ(nestedWindow, hwnd) << "the first placement moved the window";
+        EXPECT_EQ(dpiChanges, 1);
+        ExpectLaidOut(window, 144, true, refit.name);
+        RECT now{};
+        GetWindowRect(hwnd, &now);
+        EXPECT_EQ(Describe(now), Describe(afterNested)) << "as the inner change left it";
+        SaveScreenshot(hwnd, std::string("nested-dpi-") + refit.name);
+        return;
+    }
     // A font a little larger, so that the font and text size messages are
     // changes; small enough that the window still fits the screen at 144 dpi.
     const MessageFontHeight larger(-12);
@@ -576,8 +610,7 @@ TEST_P(Win32WindowNestedDpi, KeepsTheDpiChangeInsideItsOwnSetWindowPos) {
     nestedWindow = hwnd;
     nestedArmed = true;
     dpiChanges = 0;
-    const HHOOK hook =
-        SetWindowsHookExW(WH_CALLWNDPROCRET, ChangeDpiInside, nullptr, GetCurrentThreadId());
+    hook = SetWindowsHookExW(WH_CALLWNDPROCRET, ChangeDpiInside, nullptr, GetCurrentThreadId());
     SendMessageW(hwnd, refit.message, refit.wParam, lParam);
     UnhookWindowsHookEx(hook);
     Pump();
@@ -595,7 +628,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Refit{"FontChange", WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, nullptr},
                     Refit{"TextSize", WM_SETTINGCHANGE, 0, L"WindowMetrics"},
                     Refit{"ThemeChange", WM_THEMECHANGED, 0, nullptr},
-                    Refit{"DpiChangeNotAsked", WM_DPICHANGED, MAKEWPARAM(120, 120), nullptr}),
+                    Refit{"DpiChangeNotAsked", WM_DPICHANGED, MAKEWPARAM(120, 120), nullptr},
+                    Refit{"AtCreation", 0, 0, nullptr}),
     [](const testing::TestParamInfo<Refit>& row) { return std::string(row.param.name); });
 
 // Dragged by the user, in the order Windows sends it: WM_ENTERSIZEMOVE, a
@@ -729,6 +763,10 @@ public:
     std::map<std::pair<HWND, std::wstring>, std::wstring> set;
     std::wstring Set(HWND hwnd, const std::wstring& property) { return set[{hwnd, property}]; }
     std::set<std::pair<HWND, std::wstring>> cleared;
+    // At the first name: whether the window was shown, and which window had
+    // the focus.
+    bool shownAtFirst = false;
+    HWND focusAtFirst = nullptr;
 
     static std::wstring Name(const GUID& property) {
         wchar_t text[40] = {};
@@ -743,6 +781,10 @@ public:
     ULONG WINAPI Release() override { return 1; }
     HRESULT WINAPI SetHwndPropStr(HWND hwnd, DWORD, DWORD, MSAAPROPID property,
                                   LPCWSTR text) override {
+        if (set.empty()) {
+            shownAtFirst = IsWindowVisible(GetParent(hwnd)) != FALSE;
+            focusAtFirst = GetFocus();
+        }
         set[{hwnd, Name(property)}] = text;
         return S_OK;
     }
@@ -802,23 +844,30 @@ HRESULT WINAPI GiveRecordedAnnotations(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOI
 
 // Every list and box named, and described by its unit, for MSAA and for UI
 // Automation (which Narrator reads), and all of it cleared with the window:
-// by the time the window is made where a screen reader already runs (it may
-// ask as soon as the window shows), else once the window has been drawn.
+// once the window has been drawn, before any control has the focus, whether
+// or not a screen reader says it runs (Narrator never does). COM, which the
+// names need, is let go after the window is gone, never inside its
+// destruction.
 struct NamesCase {
     const char* name;
-    bool screenReader;
-    bool postRefused; // the posted message could not be (a full queue)
+    bool screenReaderSaid;
 };
 
-BOOL WINAPI RefusePost(HWND, UINT, WPARAM, LPARAM) {
-    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
-    return FALSE;
+int uninitialised = 0;
+bool uninitialisedWithWindow = false;
+HWND watchedWindow = nullptr;
+decltype(&CoUninitialize) realCoUninitialize = nullptr;
+
+void WINAPI RecordCoUninitialize() {
+    ++uninitialised;
+    uninitialisedWithWindow = uninitialisedWithWindow || IsWindow(watchedWindow);
+    realCoUninitialize();
 }
 
 class Win32WindowNames : public testing::TestWithParam<NamesCase> {};
 
 TEST_P(Win32WindowNames, ForMsaaAndUiAutomation) {
-    const bool screenReader = GetParam().screenReader;
+    const bool screenReader = GetParam().screenReaderSaid;
     BOOL wasRunning = FALSE;
     SystemParametersInfoW(SPI_GETSCREENREADER, 0, &wasRunning, 0);
     ASSERT_TRUE(SystemParametersInfoW(SPI_SETSCREENREADER, screenReader, nullptr, 0));
@@ -833,22 +882,24 @@ TEST_P(Win32WindowNames, ForMsaaAndUiAutomation) {
     void* const real = SwapImport("ole32.dll", "CoCreateInstance",
                                   reinterpret_cast<void*>(GiveRecordedAnnotations));
     ASSERT_NE(real, nullptr);
-    void* const post = GetParam().postRefused ? SwapImport("user32.dll", "PostMessageW",
-                                                           reinterpret_cast<void*>(RefusePost))
-                                              : nullptr;
+    uninitialised = 0;
+    uninitialisedWithWindow = false;
+    realCoUninitialize = reinterpret_cast<decltype(&CoUninitialize)>(SwapImport(
+        "ole32.dll", "CoUninitialize", reinterpret_cast<void*>(RecordCoUninitialize)));
+    ASSERT_NE(realCoUninitialize, nullptr);
     std::vector<std::pair<HWND, const ControlLayout*>> named;
     {
         Win32Window window(Instance());
-        if (post) {
-            SwapImport("user32.dll", "PostMessageW", post);
-        }
-        SystemParametersInfoW(SPI_SETSCREENREADER, UINT(wasRunning), nullptr, 0);
+        watchedWindow = window.Handle();
         ASSERT_TRUE(window.Created());
-        if (!screenReader && !GetParam().postRefused) {
-            EXPECT_TRUE(annotations.set.empty()) << "named before the window was drawn";
-            window.Show(SW_SHOWNOACTIVATE);
-            Pump();
-        }
+        EXPECT_TRUE(annotations.set.empty()) << "named before the window was drawn";
+        window.Show(SW_SHOWNORMAL);
+        Pump();
+        SystemParametersInfoW(SPI_SETSCREENREADER, UINT(wasRunning), nullptr, 0);
+        EXPECT_TRUE(annotations.shownAtFirst) << "named before the window was shown";
+        EXPECT_FALSE(annotations.focusAtFirst && IsChild(window.Handle(), annotations.focusAtFirst))
+            << "a control had the focus before it had its name";
+        EXPECT_EQ(GetFocus(), Control(window.Handle(), "Combo1"));
         SwapImport("ole32.dll", "CoCreateInstance", real);
         for (const ControlLayout& control : Form1Layout::Controls()) {
             if (Form1Layout::TakesFocus(control.kind)) {
@@ -872,19 +923,23 @@ TEST_P(Win32WindowNames, ForMsaaAndUiAutomation) {
         }
     }
     EXPECT_EQ(named.size(), 10u);
+    SwapImport("ole32.dll", "CoUninitialize", reinterpret_cast<void*>(realCoUninitialize));
+    EXPECT_EQ(uninitialised, 1);
+    EXPECT_FALSE(uninitialisedWithWindow) << "COM let go inside the window's destruction";
 }
 
 INSTANTIATE_TEST_SUITE_P(StartingWith, Win32WindowNames,
-                         testing::Values(NamesCase{"AScreenReaderRunning", true, false},
-                                         NamesCase{"NoScreenReader", false, false},
-                                         NamesCase{"NoScreenReaderAndNoRoomToPost", false, true}),
+                         testing::Values(NamesCase{"AScreenReaderSayingItRuns", true},
+                                         NamesCase{"NoScreenReaderSaid", false}),
                          [](const testing::TestParamInfo<NamesCase>& row) {
                              return std::string(row.param.name);
                          });
 
 // A shortcut's "Run" setting, or the starting program's show command: never
-// zoomed; minimised, not activated where asked so and with no control's
-// focus, Combo1's once restored.
+// zoomed; not activated where asked so (SW_SHOWNA and SW_SHOWNOACTIVATE
+// too: SetFocus would activate it) and with no control's focus, and
+// minimised with none either; Combo1's once the user activates or restores
+// it.
 struct ShowCase {
     const char* name;
     int show;
@@ -912,11 +967,13 @@ TEST_P(Win32WindowShow, AsTheShortcutSaysButNeverZoomed) {
         EXPECT_FALSE(IsZoomed(hwnd));
         EXPECT_EQ(IsIconic(hwnd) != FALSE, shown.minimised);
         EXPECT_EQ(GetActiveWindow() == hwnd, shown.activated);
-        if (shown.minimised) {
+        if (shown.minimised || !shown.activated) {
             const HWND focus = GetFocus();
             EXPECT_FALSE(focus && IsChild(hwnd, focus))
-                << "a control has the focus while minimised";
-            ShowWindow(hwnd, SW_RESTORE);
+                << "a control has the focus while minimised or not activated";
+            if (shown.minimised) {
+                ShowWindow(hwnd, SW_RESTORE);
+            }
             SetForegroundWindow(hwnd);
             Pump();
         }
@@ -931,7 +988,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ShowCase{"ShowMinNoActive", SW_SHOWMINNOACTIVE, true, false},
                     ShowCase{"ShowMinimized", SW_SHOWMINIMIZED, true, true},
                     ShowCase{"ShowMaximized", SW_SHOWMAXIMIZED, false, true},
-                    ShowCase{"ShowNormal", SW_SHOWNORMAL, false, true}),
+                    ShowCase{"ShowNormal", SW_SHOWNORMAL, false, true},
+                    ShowCase{"ShowNoActivate", SW_SHOWNOACTIVATE, false, false},
+                    ShowCase{"ShowNA", SW_SHOWNA, false, false}),
     [](const testing::TestParamInfo<ShowCase>& row) { return std::string(row.param.name); });
 
 // Minimised, the window stays where Windows parks it through a font change
