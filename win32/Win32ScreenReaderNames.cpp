@@ -25,6 +25,18 @@ constexpr GUID UiaNameProperty{
 constexpr GUID UiaHelpTextProperty{
     0x08555685, 0x0977, 0x45c7, {0xa7, 0xa6, 0xab, 0xaf, 0x56, 0x84, 0x12, 0x1a}};
 
+// Each text a control is given, for MSAA and for UI Automation alike: set
+// while this lives, and cleared by the same pairs.
+struct Annotation {
+    const char* ControlLayout::*text;
+    const GUID& msaa;
+    const GUID& uia;
+};
+const Annotation Annotations[] = {
+    {&ControlLayout::accessibleName, PROPID_ACC_NAME, UiaNameProperty},
+    {&ControlLayout::unit, PROPID_ACC_DESCRIPTION, UiaHelpTextProperty},
+};
+
 } // namespace
 
 Win32ScreenReaderNames::Win32ScreenReaderNames(
@@ -41,21 +53,20 @@ Win32ScreenReaderNames::Win32ScreenReaderNames(
         if (!Form1Layout::TakesFocus(control.kind)) {
             continue;
         }
-        const HWND child = controls_[row];
-        // Each for MSAA and for UI Automation: a Windows that takes no UI
-        // Automation property here (the documentation of Windows 7's time
-        // lists MSAA's alone) refuses that call, and its clients read the
-        // MSAA one through their proxy.
-        const auto annotate = [this, child](const char* text, const GUID& msaa, const GUID& uia) {
-            const std::wstring wide = Win32Controls::Wide(text);
-            for (const GUID& property : {msaa, uia}) {
-                annotations_->SetHwndPropStr(child, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                             property, wide.c_str());
+        for (const Annotation& annotation : Annotations) {
+            const char* text = control.*annotation.text;
+            if (!*text) {
+                continue; // a list without a unit
             }
-        };
-        annotate(control.accessibleName, PROPID_ACC_NAME, UiaNameProperty);
-        if (*control.unit) {
-            annotate(control.unit, PROPID_ACC_DESCRIPTION, UiaHelpTextProperty);
+            // Each for MSAA and for UI Automation: a Windows that takes no
+            // UI Automation property here (the documentation of Windows 7's
+            // time lists MSAA's alone) refuses that call, and its clients
+            // read the MSAA one through their proxy.
+            const std::wstring wide = Win32Controls::Wide(text);
+            for (const GUID& property : {annotation.msaa, annotation.uia}) {
+                annotations_->SetHwndPropStr(controls_[row], static_cast<DWORD>(OBJID_CLIENT),
+                                             CHILDID_SELF, property, wide.c_str());
+            }
         }
     }
 }
@@ -64,11 +75,16 @@ Win32ScreenReaderNames::~Win32ScreenReaderNames() {
     if (!annotations_) {
         return;
     }
-    for (HWND control : controls_) {
-        MSAAPROPID props[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, UiaNameProperty,
-                              UiaHelpTextProperty};
-        annotations_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, props,
-                                     4);
+    const auto all = Form1Layout::Controls();
+    for (std::size_t row = 0; row < all.size(); ++row) {
+        if (!Form1Layout::TakesFocus(all[row].kind)) {
+            continue;
+        }
+        for (const Annotation& annotation : Annotations) {
+            MSAAPROPID properties[] = {annotation.msaa, annotation.uia};
+            annotations_->ClearHwndProps(controls_[row], static_cast<DWORD>(OBJID_CLIENT),
+                                         CHILDID_SELF, properties, 2);
+        }
     }
     annotations_->Release();
 }

@@ -228,8 +228,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_THEMECHANGED:
         // A theme brings its own fonts and metrics.
-        UseSystemMetrics();
-        FitWindow(nullptr, false);
+        Refit(nullptr, false);
         break;
     case WM_DESTROY:
         OnDestroy();
@@ -315,8 +314,7 @@ LRESULT Win32Window::OnGetDpiScaledSize(UINT dpi, SIZE& size) {
 void Win32Window::OnDpiChanged(UINT dpi, const RECT& suggested) {
     const bool asked = placement_.DpiChanged(dpi);
     dpi_ = dpi;
-    UseSystemMetrics();
-    FitWindow(&suggested, asked);
+    Refit(&suggested, asked);
 }
 
 // The desktop's fonts changed: measure the captions again. Windows 10's "Make
@@ -325,8 +323,7 @@ void Win32Window::OnSettingChange(WPARAM wParam, LPARAM lParam) {
     if (wParam == SPI_SETNONCLIENTMETRICS ||
         (lParam &&
          std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"WindowMetrics")) {
-        UseSystemMetrics();
-        FitWindow(nullptr, false);
+        Refit(nullptr, false);
     } else if (wParam == SPI_SETHIGHCONTRAST) {
         placement_.Repaint();
     }
@@ -504,7 +501,8 @@ void Win32Window::LayOutControls(const Fit& fit) {
 // the suggested corner; otherwise where the window stands. Either way the
 // client area is the layout's, whatever frame the window really has, and the
 // window on its monitor's work area, unless the user is moving it there.
-void Win32Window::FitWindow(const RECT* suggested, bool sizeAsked) {
+void Win32Window::Refit(const RECT* suggested, bool sizeAsked) {
+    UseSystemMetrics();
     const Fit fit = Win32Placement::Measure(font_, dpi_);
     LayOutControls(fit);
     placement_.Place(fit, suggested, sizeAsked);

@@ -75,9 +75,10 @@ private:
     static PixelRect Place(const ControlLayout& control, const Fit& fit);
     static void SizeListItems(HWND combo, const ControlLayout& list, const Fit& fit, bool justMade);
     void LayOutControls(const Fit& fit);
-    // Lays out the controls, then places the window. `sizeAsked`: Windows
-    // asked WM_GETDPISCALEDSIZE before suggesting the rectangle.
-    void FitWindow(const RECT* suggested, bool sizeAsked);
+    // Takes the system's font and icons at the window's DPI, lays out the
+    // controls, then places the window. `sizeAsked`: Windows asked
+    // WM_GETDPISCALEDSIZE before suggesting the rectangle.
+    void Refit(const RECT* suggested, bool sizeAsked);
     bool GiveFocusBack();
 
     HINSTANCE instance_;
