@@ -11,8 +11,8 @@
 // page's own (Russian) separator, and first-paint.js written into it, which
 // its CSP allows by the digest in first-paint.js.sha256; OUTDIR/trafocalc.css,
 // page.css followed by one rule a control placing it at its twips (scaled by
-// --twip, which first-paint.js fits to the font); and OUTDIR/trafocalc.webmanifest, which
-// makes the page installable.
+// --twip, which first-paint.js fits to the font); and
+// OUTDIR/trafocalc.webmanifest, which makes the page installable.
 #include "Form1.h"
 #include "Form1Layout.h"
 #include "PageControls.h"

@@ -37,6 +37,18 @@ const Annotation Annotations[] = {
     {&ControlLayout::unit, PROPID_ACC_DESCRIPTION, UiaHelpTextProperty},
 };
 
+// `act(control, hwnd)` for each control that takes the focus: only they are
+// named.
+template <typename Act>
+void EachFocusable(const std::array<HWND, Form1Layout::ControlCount>& controls, Act act) {
+    const auto all = Form1Layout::Controls();
+    for (std::size_t row = 0; row < all.size(); ++row) {
+        if (Form1Layout::TakesFocus(all[row].kind)) {
+            act(all[row], controls[row]);
+        }
+    }
+}
+
 } // namespace
 
 Win32ScreenReaderNames::Win32ScreenReaderNames(
@@ -47,12 +59,7 @@ Win32ScreenReaderNames::Win32ScreenReaderNames(
         annotations_ = nullptr;
         return;
     }
-    const auto all = Form1Layout::Controls();
-    for (std::size_t row = 0; row < all.size(); ++row) {
-        const ControlLayout& control = all[row];
-        if (!Form1Layout::TakesFocus(control.kind)) {
-            continue;
-        }
+    EachFocusable(controls_, [this](const ControlLayout& control, HWND child) {
         for (const Annotation& annotation : Annotations) {
             const char* text = control.*annotation.text;
             if (!*text) {
@@ -64,28 +71,24 @@ Win32ScreenReaderNames::Win32ScreenReaderNames(
             // read the MSAA one through their proxy.
             const std::wstring wide = Win32Controls::Wide(text);
             for (const GUID& property : {annotation.msaa, annotation.uia}) {
-                annotations_->SetHwndPropStr(controls_[row], static_cast<DWORD>(OBJID_CLIENT),
-                                             CHILDID_SELF, property, wide.c_str());
+                annotations_->SetHwndPropStr(child, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                             property, wide.c_str());
             }
         }
-    }
+    });
 }
 
 Win32ScreenReaderNames::~Win32ScreenReaderNames() {
     if (!annotations_) {
         return;
     }
-    const auto all = Form1Layout::Controls();
-    for (std::size_t row = 0; row < all.size(); ++row) {
-        if (!Form1Layout::TakesFocus(all[row].kind)) {
-            continue;
-        }
+    EachFocusable(controls_, [this](const ControlLayout&, HWND child) {
         for (const Annotation& annotation : Annotations) {
             MSAAPROPID properties[] = {annotation.msaa, annotation.uia};
-            annotations_->ClearHwndProps(controls_[row], static_cast<DWORD>(OBJID_CLIENT),
-                                         CHILDID_SELF, properties, 2);
+            annotations_->ClearHwndProps(child, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                         properties, 2);
         }
-    }
+    });
     annotations_->Release();
 }
 
