@@ -188,22 +188,28 @@ void Win32Placement::MendClientSize(SIZE client) {
 // goes to where it will be restored, on that work area. Restored, the window
 // is placed again with the frame it then has.
 void Win32Placement::PlaceRestored(SIZE client, UINT dpi, const RECT* suggested, bool sizeAsked) {
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    if (!GetWindowPlacement(hwnd_, &placement)) {
-        return;
-    }
     const SIZE frame = frame_.cx > 0 ? frame_ : FrameSize(dpi);
     const SIZE size = suggested && sizeAsked ? SIZE{suggested->right - suggested->left,
                                                     suggested->bottom - suggested->top}
                                              : SIZE{client.cx + frame.cx, client.cy + frame.cy};
+    if (SetRestoredPlace(size)) {
+        placeOnRestore_ = true;
+    }
+}
+
+bool Win32Placement::SetRestoredPlace(SIZE size) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(hwnd_, &placement)) {
+        return false;
+    }
     // The placement is in workspace coordinates: from the work area's corner
     // of the monitor the window is restored on (which MonitorFromWindow gives
     // for a minimised window), not the screen's.
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        return;
+        return false;
     }
     const POINT offset{monitor.rcWork.left - monitor.rcMonitor.left,
                        monitor.rcWork.top - monitor.rcMonitor.top};
@@ -215,8 +221,38 @@ void Win32Placement::PlaceRestored(SIZE client, UINT dpi, const RECT* suggested,
               screen.bottom - offset.y};
     placement.flags = 0;
     placement.showCmd = SW_SHOWMINNOACTIVE; // stays minimised, and not activated
-    SetWindowPlacement(hwnd_, &placement);
-    placeOnRestore_ = true;
+    return SetWindowPlacement(hwnd_, &placement) != FALSE;
+}
+
+void Win32Placement::WorkAreaChanged() {
+    if (IsIconic(hwnd_)) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        if (GetWindowPlacement(hwnd_, &placement)) {
+            const RECT& normal = placement.rcNormalPosition;
+            SetRestoredPlace({normal.right - normal.left, normal.bottom - normal.top});
+        }
+    } else if (!userMoving_) {
+        KeepOnWorkArea();
+    }
+}
+
+// ptMaxPosition counts from the monitor's corner, and Windows moves it onto
+// the monitor the window zooms on; the normal place, from the work area's.
+// A size smaller than the monitor is taken as it is.
+void Win32Placement::ZoomAsNormal(MINMAXINFO& info) const {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetWindowPlacement(hwnd_, &placement) ||
+        !GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return;
+    }
+    const RECT& normal = placement.rcNormalPosition;
+    info.ptMaxSize = {normal.right - normal.left, normal.bottom - normal.top};
+    info.ptMaxPosition = {normal.left + monitor.rcWork.left - monitor.rcMonitor.left,
+                          normal.top + monitor.rcWork.top - monitor.rcMonitor.top};
 }
 
 void Win32Placement::KeepOnWorkArea() {

@@ -56,6 +56,14 @@ public:
     void Restored(HFONT font, UINT dpi);
     // The frame, the background and every control drawn again, if shown.
     void Repaint() const;
+    // The taskbar moved or changed size (SPI_SETWORKAREA): the window, or its
+    // restored place when minimised, back onto its work area.
+    void WorkAreaChanged();
+    // WM_GETMINMAXINFO: a zoom, which the window never asks for but Windows
+    // may impose (a "Maximised" shortcut's command taken by the first
+    // ShowWindow), keeps the window's normal place and size, so that nothing
+    // on the screen changes before it is restored.
+    void ZoomAsNormal(MINMAXINFO& info) const;
 
 private:
     // Whether a DPI change began and ended since `changes` was read from
@@ -64,6 +72,8 @@ private:
     static SIZE FrameSize(UINT dpi); // Windows' frame at `dpi`, for a window with none yet
     void MendClientSize(SIZE client);
     void PlaceRestored(SIZE client, UINT dpi, const RECT* suggested, bool sizeAsked);
+    // The restored place of a minimised window set to `size`, on its work area.
+    bool SetRestoredPlace(SIZE size);
     void KeepOnWorkArea();
 
     HWND hwnd_ = nullptr;

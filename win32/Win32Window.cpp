@@ -128,9 +128,10 @@ std::wstring Win32Window::FailureMessage(DWORD error) {
 }
 
 // A shortcut set to start maximised asks for a zoomed window, which a
-// fixed layout without a maximise box cannot fill: it opens as normal (and
-// where Windows takes the starting program's show command over the one
-// given, it is restored at once, before it is first drawn). The controls
+// fixed layout without a maximise box cannot fill: it opens as normal. Where
+// Windows takes the starting program's show command over the one given, it
+// zooms to its normal rectangle (WM_GETMINMAXINFO), so nothing changes on the
+// screen, and is restored at once. The controls
 // are named for screen readers once the window is drawn and before any has
 // the focus (Narrator does not say that it runs, so no screen reader is
 // waited for). Combo1 then takes the focus, unless the window was not
@@ -208,6 +209,16 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_SIZE:
         OnSize(wParam);
+        break;
+    case WM_GETMINMAXINFO:
+        placement_.ZoomAsNormal(*reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
+    case WM_SYSCOMMAND:
+        // The layout is fixed and has no maximise box: a maximise asked all
+        // the same (another program, a window manager) is refused.
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE) {
+            return 0;
+        }
         break;
     case WM_ENTERSIZEMOVE:
         placement_.EnterMove();
@@ -326,6 +337,8 @@ void Win32Window::OnSettingChange(WPARAM wParam, LPARAM lParam) {
         Refit(nullptr, false);
     } else if (wParam == SPI_SETHIGHCONTRAST) {
         placement_.Repaint();
+    } else if (wParam == SPI_SETWORKAREA) {
+        placement_.WorkAreaChanged();
     }
 }
 

@@ -15,10 +15,12 @@
 // windows that cannot be made, with the code Windows gave.
 #include "Win32Window.h"
 #include "Form1Layout.h"
+#include "RecordedAnnotations.h"
 #include "ScreenColours.h"
 #include "Win32Controls.h"
 #include "Win32DllSearch.h"
 #include "Win32Dpi.h"
+#include "WindowTestSupport.h"
 
 #include <windows.h>
 
@@ -39,182 +41,7 @@
 namespace trafocalc {
 namespace {
 
-HINSTANCE Instance() {
-    return GetModuleHandleW(nullptr);
-}
-
-// Lets the window handle what was posted or painted meanwhile.
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-// Pumps for a while: another thread's window changes the activation in its
-// own time.
-void PumpFor(DWORD milliseconds) {
-    for (const DWORD start = GetTickCount(); GetTickCount() - start < milliseconds; Sleep(10)) {
-        Pump();
-    }
-}
-
-RECT WorkArea(HWND hwnd) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    return monitor.rcWork;
-}
-
-// A control of the window, by its name in the layout table.
-HWND Control(HWND window, std::string_view name) {
-    for (const ControlLayout& control : Form1Layout::Controls()) {
-        if (name == control.name) {
-            const int row = int(&control - Form1Layout::Controls().data());
-            return GetDlgItem(window, Win32Window::FirstControlId + row);
-        }
-    }
-    return nullptr;
-}
-
-std::string Describe(const RECT& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
-}
-
-// The message font's height at `dpi`, worked out here, not by Win32Dpi: as
-// Windows 10 gives it, or the system's scaled as on Windows 7.
-LONG ExpectedFontHeight(UINT dpi, bool newer) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (newer) {
-        SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
-        return metrics.lfMessageFont.lfHeight;
-    }
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    const HDC screen = GetDC(nullptr);
-    const int system = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return MulDiv(metrics.lfMessageFont.lfHeight, int(dpi), system);
-}
-
-// An icon's side, from the bitmaps behind it.
-int IconSide(HICON icon) {
-    ICONINFO info{};
-    BITMAP bitmap{};
-    if (!icon || !GetIconInfo(icon, &info)) {
-        return 0;
-    }
-    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    return bitmap.bmWidth;
-}
-
-// A system metric at `dpi`, worked out here, not by Win32Dpi.
-int ExpectedMetric(int index, UINT dpi, bool newer) {
-    if (newer) {
-        return GetSystemMetricsForDpi(index, dpi);
-    }
-    const HDC screen = GetDC(nullptr);
-    const int system = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return MulDiv(GetSystemMetrics(index), int(dpi), system);
-}
-
-// The window as it stands: on its work area, its client area the layout's
-// and every control where the twips rules put it, with room for its caption
-// in the font it was given, and its icons at the DPI's sides.
-void ExpectLaidOut(const Win32Window& window, UINT dpi, bool newer, const std::string& step) {
-    SCOPED_TRACE(step);
-    const HWND hwnd = window.Handle();
-    RECT client{}, outer{};
-    GetClientRect(hwnd, &client);
-    GetWindowRect(hwnd, &outer);
-    // Frame1 spans the client area's width: its pixels give the scale.
-    RECT frame1{};
-    GetWindowRect(GetDlgItem(hwnd, Win32Window::FirstControlId), &frame1);
-    const double pixelsPerTwip = double(frame1.right - frame1.left) / Form1Layout::ClientWidth;
-    EXPECT_GE(pixelsPerTwip, dpi / 1440.0 - 1.0 / Form1Layout::ClientWidth)
-        << "at least the DPI's own pixels";
-    // The client area is the layout, whatever frame the window has: Wine
-    // draws it at the system's DPI, as 8.1 and Windows 10 before 1703 do.
-    const int tallest = GetSystemMetrics(SM_CYMAXTRACK); // Windows' own limit
-    EXPECT_NEAR(client.right, Form1Layout::Pixels(Form1Layout::ClientWidth, pixelsPerTwip), 1)
-        << "the client area's width";
-    if (outer.bottom - outer.top < tallest) {
-        EXPECT_NEAR(client.bottom, Form1Layout::Pixels(Form1Layout::ClientHeight, pixelsPerTwip), 1)
-            << "the client area's height";
-    }
-    const auto icon = [hwnd](WPARAM which) {
-        return IconSide(reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, which, 0)));
-    };
-    // Each at the DPI its place is drawn at: the title bar's at the system's
-    // where the title bar keeps it (8.1, 7), the big one at the larger.
-    const UINT system = Win32Dpi::System();
-    EXPECT_EQ(icon(ICON_BIG), ExpectedMetric(SM_CXICON, std::max(dpi, system), newer))
-        << "the big icon";
-    EXPECT_EQ(icon(ICON_SMALL),
-              newer ? ExpectedMetric(SM_CXSMICON, dpi, true) : GetSystemMetrics(SM_CXSMICON))
-        << "the small icon";
-
-    const RECT work = WorkArea(hwnd);
-    EXPECT_GE(outer.left, work.left) << Describe(outer) << " on " << Describe(work);
-    EXPECT_GE(outer.top, work.top) << Describe(outer) << " on " << Describe(work);
-    EXPECT_TRUE(outer.right <= work.right || outer.left == work.left)
-        << Describe(outer) << " on " << Describe(work);
-    EXPECT_TRUE(outer.bottom <= work.bottom || outer.top == work.top)
-        << Describe(outer) << " on " << Describe(work);
-
-    const HDC dc = CreateCompatibleDC(nullptr);
-    for (const ControlLayout& control : Form1Layout::Controls()) {
-        const int row = int(&control - Form1Layout::Controls().data());
-        const HWND child = GetDlgItem(hwnd, Win32Window::FirstControlId + row);
-        ASSERT_NE(child, nullptr) << control.name;
-        RECT r{};
-        GetWindowRect(child, &r);
-        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
-        const PixelRect want = Form1Layout::ClientRect(control, pixelsPerTwip);
-        EXPECT_NEAR(r.left, want.left, 1) << control.name;
-        EXPECT_NEAR(r.top, want.top, 1) << control.name;
-        EXPECT_NEAR(r.right - r.left, want.width, 1) << control.name;
-        const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
-        LOGFONTW logFont{};
-        ASSERT_TRUE(font && GetObjectW(font, sizeof logFont, &logFont)) << control.name;
-        if (control.kind != ControlKind::List) {
-            EXPECT_NEAR(r.bottom - r.top, want.height, 1) << control.name;
-        } else {
-            // A closed list is as tall as the table says, unless its line of
-            // text and its edges need more. Wine draws the edges at the
-            // system's DPI, not the window's: at a higher DPI the list is
-            // that much shorter there than on Windows.
-            const HGDIOBJ old = SelectObject(dc, font);
-            TEXTMETRICW text{};
-            GetTextMetricsW(dc, &text);
-            SelectObject(dc, old);
-            const int closed = int(r.bottom - r.top);
-            const int edge = Win32Dpi::SystemMetric(SM_CYFIXEDFRAME, dpi);
-            const int least = int(text.tmHeight) + 2 * edge;
-            const int unscaled = 2 * (edge - GetSystemMetrics(SM_CYFIXEDFRAME));
-            EXPECT_GE(closed, want.height - unscaled - 1) << control.name << " closed";
-            EXPECT_LE(closed, std::max(want.height, least) + 1) << control.name << " closed";
-        }
-        EXPECT_EQ(logFont.lfHeight, ExpectedFontHeight(dpi, newer)) << control.name;
-        if (Form1Layout::IsLabel(control.kind) || control.kind == ControlKind::Frame) {
-            const HGDIOBJ old = SelectObject(dc, font);
-            const std::wstring caption = Win32Controls::Wide(control.caption);
-            SIZE need{};
-            GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &need);
-            TEXTMETRICW text{};
-            GetTextMetricsW(dc, &text);
-            SelectObject(dc, old);
-            EXPECT_LE(need.cx, r.right - r.left + 1) << control.name << "'s caption fits";
-            EXPECT_LE(text.tmHeight, r.bottom - r.top + 1) << control.name << "'s caption fits";
-        }
-    }
-    DeleteDC(dc);
-}
+using namespace testing_support;
 
 // The desktop's message font at another height while it lives, put back
 // however the test ends. Set without telling any window: each test sends the
@@ -268,41 +95,6 @@ std::string FunctionsName(Win32Dpi::Functions functions) {
 // corner is kept. Each as Windows 10, 8.1 and 7 would give the window's DPI,
 // fonts and frame; the corner alternately high on the screen and low, where
 // the window must move up to stay on it.
-// The window as the screen shows it, as a BMP file in the folder that
-// TRAFOCALC_SCREENSHOTS names (a Unix path, seen through Wine's Z: drive),
-// if it names one.
-void SaveScreenshot(HWND hwnd, const std::string& name) {
-    wchar_t folder[MAX_PATH] = {};
-    if (!GetEnvironmentVariableW(L"TRAFOCALC_SCREENSHOTS", folder, MAX_PATH)) {
-        return;
-    }
-    std::wstring path = std::wstring(L"Z:") + folder + L"/" + Win32Controls::Wide(name) + L".bmp";
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    RedrawWindow(hwnd, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump();
-    GdiFlush();
-    Sleep(100);
-    const testing_support::ScreenColours::Copy copy(hwnd);
-    const int width = copy.width, height = copy.height;
-    // GetDIBits wants the bitmap out of the device context.
-    SelectObject(copy.memory, copy.old);
-    BITMAPINFOHEADER header{sizeof header, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    const int stride = (width * 3 + 3) / 4 * 4;
-    std::vector<char> pixels(std::size_t(stride * height));
-    GetDIBits(copy.memory, copy.bitmap, 0, UINT(height), pixels.data(),
-              reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
-    BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof header + pixels.size()),
-                          0, 0, DWORD(sizeof(BITMAPFILEHEADER) + sizeof header)};
-    const HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(out, &file, sizeof file, &written, nullptr);
-    WriteFile(out, &header, sizeof header, &written, nullptr);
-    WriteFile(out, pixels.data(), DWORD(pixels.size()), &written, nullptr);
-    CloseHandle(out);
-}
-
 // How many times the window under test was resized, and the first place
 // and size it was given, seen by a hook.
 HWND resizedWindow = nullptr;
@@ -528,9 +320,8 @@ RECT afterNested{};
 
 LRESULT CALLBACK ChangeDpiInside(int code, WPARAM wParam, LPARAM lParam) {
     const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && !nestedWindow && nestedArmed &&
-        sent->message == WM_WINDOWPOSCHANGED && !GetWindow(sent->hwnd, GW_CHILD) &&
-        SendMessageW(sent->hwnd, WM_GETICON, ICON_BIG, 0)) {
+    if (code == HC_ACTION && !nestedWindow && nestedArmed && sent->message == WM_WINDOWPOSCHANGED &&
+        !GetWindow(sent->hwnd, GW_CHILD) && SendMessageW(sent->hwnd, WM_GETICON, ICON_BIG, 0)) {
         wchar_t name[64] = {};
         GetClassNameW(sent->hwnd, name, 64);
         if (lstrcmpW(name, Win32Window::ClassName) == 0) {
@@ -705,41 +496,6 @@ HWND WINAPI RecordCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR capt
                                menu, instance, param);
 }
 
-// Puts `with` in this program's import of `name` from `dll`; returns what
-// was there, or null.
-void* SwapImport(const char* dll, const char* name, void* with) {
-    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* from = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         from->Name; ++from) {
-        if (lstrcmpiA(reinterpret_cast<const char*>(base + from->Name), dll) != 0) {
-            continue;
-        }
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + from->OriginalFirstThunk);
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + from->FirstThunk);
-        for (; names->u1.AddressOfData; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal) ||
-                lstrcmpA(reinterpret_cast<const char*>(
-                             reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)
-                                 ->Name),
-                         name) != 0) {
-                continue;
-            }
-            DWORD protection = 0;
-            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE,
-                           &protection);
-            void* was = reinterpret_cast<void*>(slots->u1.Function);
-            slots->u1.Function = reinterpret_cast<ULONG_PTR>(with);
-            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
-            return was;
-        }
-    }
-    return nullptr;
-}
-
 TEST(Win32Window, LeavesItsFirstPlaceAndSizeToWindows) {
     createdWith = {};
     realCreateWindowExW = reinterpret_cast<decltype(&CreateWindowExW)>(SwapImport(
@@ -752,94 +508,6 @@ TEST(Win32Window, LeavesItsFirstPlaceAndSizeToWindows) {
     SwapImport("user32.dll", "CreateWindowExW", reinterpret_cast<void*>(realCreateWindowExW));
     const std::array<int, 4> all{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
     EXPECT_EQ(createdWith, all);
-}
-
-// A stand-in for oleacc's annotation service, handed to the window by
-// swapping this program's import of CoCreateInstance (Wine's oleacc keeps
-// annotations no screen reader here reads): each string property set, by
-// control and property, and each cleared.
-class RecordedAnnotations final : public IAccPropServices {
-public:
-    std::map<std::pair<HWND, std::wstring>, std::wstring> set;
-    std::wstring Set(HWND hwnd, const std::wstring& property) { return set[{hwnd, property}]; }
-    std::set<std::pair<HWND, std::wstring>> cleared;
-    // At the first name: whether the window was shown, and which window had
-    // the focus.
-    bool shownAtFirst = false;
-    HWND focusAtFirst = nullptr;
-
-    static std::wstring Name(const GUID& property) {
-        wchar_t text[40] = {};
-        StringFromGUID2(property, text, 40);
-        return text;
-    }
-    HRESULT WINAPI QueryInterface(REFIID, void** object) override {
-        *object = this;
-        return S_OK;
-    }
-    ULONG WINAPI AddRef() override { return 2; }
-    ULONG WINAPI Release() override { return 1; }
-    HRESULT WINAPI SetHwndPropStr(HWND hwnd, DWORD, DWORD, MSAAPROPID property,
-                                  LPCWSTR text) override {
-        if (set.empty()) {
-            shownAtFirst = IsWindowVisible(GetParent(hwnd)) != FALSE;
-            focusAtFirst = GetFocus();
-        }
-        set[{hwnd, Name(property)}] = text;
-        return S_OK;
-    }
-    HRESULT WINAPI ClearHwndProps(HWND hwnd, DWORD, DWORD, const MSAAPROPID* properties,
-                                  int count) override {
-        for (int i = 0; i < count; ++i) {
-            cleared.insert({hwnd, Name(properties[i])});
-        }
-        return S_OK;
-    }
-    HRESULT WINAPI SetPropValue(const BYTE*, DWORD, MSAAPROPID, VARIANT) override {
-        return E_NOTIMPL;
-    }
-    HRESULT WINAPI SetPropServer(const BYTE*, DWORD, const MSAAPROPID*, int, IAccPropServer*,
-                                 AnnoScope) override {
-        return E_NOTIMPL;
-    }
-    HRESULT WINAPI ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override {
-        return E_NOTIMPL;
-    }
-    HRESULT WINAPI SetHwndProp(HWND, DWORD, DWORD, MSAAPROPID, VARIANT) override {
-        return E_NOTIMPL;
-    }
-    HRESULT WINAPI SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*,
-                                     AnnoScope) override {
-        return E_NOTIMPL;
-    }
-    HRESULT WINAPI ComposeHwndIdentityString(HWND, DWORD, DWORD, BYTE**, DWORD*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT WINAPI DecomposeHwndIdentityString(const BYTE*, DWORD, HWND*, DWORD*, DWORD*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT WINAPI SetHmenuProp(HMENU, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
-    HRESULT WINAPI SetHmenuPropStr(HMENU, DWORD, MSAAPROPID, LPCWSTR) override { return E_NOTIMPL; }
-    HRESULT WINAPI SetHmenuPropServer(HMENU, DWORD, const MSAAPROPID*, int, IAccPropServer*,
-                                      AnnoScope) override {
-        return E_NOTIMPL;
-    }
-    HRESULT WINAPI ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*, int) override {
-        return E_NOTIMPL;
-    }
-    HRESULT WINAPI ComposeHmenuIdentityString(HMENU, DWORD, BYTE**, DWORD*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT WINAPI DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*, DWORD*) override {
-        return E_NOTIMPL;
-    }
-};
-
-RecordedAnnotations annotations;
-
-HRESULT WINAPI GiveRecordedAnnotations(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* object) {
-    *object = static_cast<IAccPropServices*>(&annotations);
-    return S_OK;
 }
 
 // Every list and box named, and described by its unit, for MSAA and for UI
@@ -878,14 +546,15 @@ TEST_P(Win32WindowNames, ForMsaaAndUiAutomation) {
         {0x08555685, 0x0977, 0x45c7, {0xa7, 0xa6, 0xab, 0xaf, 0x56, 0x84, 0x12, 0x1a}});
     const std::wstring msaaName = RecordedAnnotations::Name(PROPID_ACC_NAME);
     const std::wstring msaaDescription = RecordedAnnotations::Name(PROPID_ACC_DESCRIPTION);
+    RecordedAnnotations& annotations = RecordedAnnotations::Shared();
     annotations = {};
     void* const real = SwapImport("ole32.dll", "CoCreateInstance",
-                                  reinterpret_cast<void*>(GiveRecordedAnnotations));
+                                  reinterpret_cast<void*>(RecordedAnnotations::Give));
     ASSERT_NE(real, nullptr);
     uninitialised = 0;
     uninitialisedWithWindow = false;
-    realCoUninitialize = reinterpret_cast<decltype(&CoUninitialize)>(SwapImport(
-        "ole32.dll", "CoUninitialize", reinterpret_cast<void*>(RecordCoUninitialize)));
+    realCoUninitialize = reinterpret_cast<decltype(&CoUninitialize)>(
+        SwapImport("ole32.dll", "CoUninitialize", reinterpret_cast<void*>(RecordCoUninitialize)));
     ASSERT_NE(realCoUninitialize, nullptr);
     std::vector<std::pair<HWND, const ControlLayout*>> named;
     {
@@ -936,16 +605,30 @@ INSTANTIATE_TEST_SUITE_P(StartingWith, Win32WindowNames,
                          });
 
 // A shortcut's "Run" setting, or the starting program's show command: never
-// zoomed; not activated where asked so (SW_SHOWNA and SW_SHOWNOACTIVATE
-// too: SetFocus would activate it) and with no control's focus, and
-// minimised with none either; Combo1's once the user activates or restores
-// it.
+// zoomed, nor seen zoomed where Windows gives the first ShowWindow the
+// shortcut's "Maximised" through STARTUPINFO; not activated where asked so (SW_SHOWNA and
+// SW_SHOWNOACTIVATE too: SetFocus would activate it) and with no control's focus, and minimised
+// with none either; Combo1's once the user activates or restores it.
 struct ShowCase {
     const char* name;
     int show;
     bool minimised;
     bool activated;
+    bool startupInfo = false; // given through STARTUPINFO too, as a shortcut gives it
 };
+
+// Whether the window under test was ever on the screen zoomed, anywhere but
+// at its normal rectangle.
+HWND zoomWatched = nullptr;
+bool seenZoomed = false;
+
+LRESULT CALLBACK WatchZoom(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == zoomWatched && sent->message == WM_WINDOWPOSCHANGED) {
+        seenZoomed = seenZoomed || !SeenZoomed(zoomWatched).empty();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 class Win32WindowShow : public testing::TestWithParam<ShowCase> {};
 
@@ -962,8 +645,17 @@ TEST_P(Win32WindowShow, AsTheShortcutSaysButNeverZoomed) {
         ASSERT_TRUE(window.Created());
         const HWND hwnd = window.Handle();
         const HWND combo1 = Control(hwnd, "Combo1");
+        zoomWatched = hwnd;
+        seenZoomed = false;
+        const HHOOK hook =
+            SetWindowsHookExW(WH_CALLWNDPROCRET, WatchZoom, nullptr, GetCurrentThreadId());
+        StartWith(shown.startupInfo ? shown.show : -1);
         window.Show(shown.show);
-        Pump();
+        StartWith(-1);
+        // Long enough for Wine to hear back from X about what it was shown as.
+        PumpFor(300);
+        UnhookWindowsHookEx(hook);
+        EXPECT_FALSE(seenZoomed) << "seen zoomed";
         EXPECT_FALSE(IsZoomed(hwnd));
         EXPECT_EQ(IsIconic(hwnd) != FALSE, shown.minimised);
         EXPECT_EQ(GetActiveWindow() == hwnd, shown.activated);
@@ -990,7 +682,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ShowCase{"ShowMaximized", SW_SHOWMAXIMIZED, false, true},
                     ShowCase{"ShowNormal", SW_SHOWNORMAL, false, true},
                     ShowCase{"ShowNoActivate", SW_SHOWNOACTIVATE, false, false},
-                    ShowCase{"ShowNA", SW_SHOWNA, false, false}),
+                    ShowCase{"ShowNA", SW_SHOWNA, false, false},
+                    ShowCase{"ShowMaximizedThroughStartupInfo", SW_SHOWMAXIMIZED, false, true,
+                             true}),
     [](const testing::TestParamInfo<ShowCase>& row) { return std::string(row.param.name); });
 
 // Minimised, the window stays where Windows parks it through a font change

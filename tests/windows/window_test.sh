@@ -5,7 +5,9 @@
 # screen (800×600) and a prefix of its own. TRAFOCALC_WORK_AREA="X, Y, W, H"
 # makes the work area a window must stay on smaller than the screen, as a
 # taskbar or a panel does, told to Wine as a window manager tells it
-# (_NET_WORKAREA on the root window).
+# (_NET_WORKAREA on the root window). TRAFOCALC_WINE_UNMANAGED=1 makes Wine
+# manage its windows itself, as with no window manager: hiding one then does
+# not wait two seconds for a window manager that never answers.
 #   window_test.sh EXE [ARGS...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,6 +32,9 @@ fi
 # shellcheck source=tests/windows/start_wine.sh
 . "$here/start_wine.sh"
 start_wine "$work"
+if [ "${TRAFOCALC_WINE_UNMANAGED:-}" = 1 ]; then
+    quiet wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+fi
 # Wine's helpers outlive the program and would hold CTest's output open.
 status=0
 wine "$@" >"$work/out" 2>&1 </dev/null || status=$?
