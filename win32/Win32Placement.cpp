@@ -5,55 +5,14 @@
 
 #include "Win32Placement.h"
 
-#include "Form1Layout.h"
-#include "Win32Controls.h"
 #include "Win32Dpi.h"
 
 #include <algorithm>
-#include <string>
 
 namespace trafocalc {
-namespace {
 
-SIZE TextSize(HDC dc, const char* utf8) {
-    const std::wstring text = Win32Controls::Wide(utf8);
-    SIZE size{0, 0};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size;
-}
-
-} // namespace
-
-Win32Placement::Fit Win32Placement::Measure(HFONT font, UINT dpi) {
-    Fit fit{dpi / 1440.0, 0, dpi};
-    const HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) {
-        return fit;
-    }
-    const HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW text{};
-    GetTextMetricsW(dc, &text);
-    fit.textHeight = text.tmHeight;
-    fit.pixelsPerTwip =
-        Form1Layout::FitPixelsPerTwip(dpi / 1440.0, [dc, &text](const ControlLayout& control) {
-            const SIZE size = TextSize(dc, control.caption);
-            // A frame's caption sits between its border's corners.
-            const LONG corners = control.kind == ControlKind::Frame ? 4 * text.tmAveCharWidth : 0;
-            return PixelSize{double(size.cx + corners), double(text.tmHeight)};
-        });
-    SelectObject(dc, oldFont);
-    DeleteDC(dc);
-    return fit;
-}
-
-SIZE Win32Placement::ClientSize(const Fit& fit) {
-    return {Form1Layout::Pixels(Form1Layout::ClientWidth, fit.pixelsPerTwip),
-            Form1Layout::Pixels(Form1Layout::ClientHeight, fit.pixelsPerTwip)};
-}
-
-SIZE Win32Placement::WindowSize(const Fit& fit) {
-    const SIZE client = ClientSize(fit);
-    const SIZE frame = FrameSize(fit.dpi);
+SIZE Win32Placement::WindowSize(SIZE client, UINT dpi) {
+    const SIZE frame = FrameSize(dpi);
     return {client.cx + frame.cx, client.cy + frame.cy};
 }
 
@@ -63,12 +22,28 @@ SIZE Win32Placement::FrameSize(UINT dpi) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+SIZE Win32Placement::Frame() const {
+    RECT outer{}, inside{};
+    if (!GetWindowRect(hwnd_, &outer) || !GetClientRect(hwnd_, &inside) || inside.right <= 0 ||
+        inside.bottom <= 0) {
+        return {0, 0};
+    }
+    return {(outer.right - outer.left) - inside.right, (outer.bottom - outer.top) - inside.bottom};
+}
+
 RECT Win32Placement::OnWorkArea(const RECT& window, const RECT& work) {
     const LONG width = window.right - window.left;
     const LONG height = window.bottom - window.top;
     const LONG x = std::max(work.left, std::min(window.left, work.right - width));
     const LONG y = std::max(work.top, std::min(window.top, work.bottom - height));
     return {x, y, x + width, y + height};
+}
+
+bool Win32Placement::MoveTo(const RECT& window, UINT flags) {
+    const unsigned changes = dpiChanges_;
+    SetWindowPos(hwnd_, nullptr, window.left, window.top, window.right - window.left,
+                 window.bottom - window.top, flags | SWP_NOZORDER | SWP_NOACTIVATE);
+    return dpiChanges_ == changes;
 }
 
 // Only Windows 10 1703 and later ask first; before, the rectangle is the old
@@ -80,32 +55,20 @@ bool Win32Placement::DpiChanged(UINT dpi) {
     return asked;
 }
 
-void Win32Placement::Place(const Fit& fit, const RECT* suggested, bool sizeAsked) {
-    const SIZE client = ClientSize(fit);
+bool Win32Placement::SizeTo(SIZE client, UINT dpi, const RECT* suggested, bool sizeAsked) {
     if (IsIconic(hwnd_)) {
-        PlaceRestored(client, fit.dpi, suggested, sizeAsked);
-        return;
+        PlaceRestored(client, dpi, suggested, sizeAsked);
+        return false;
     }
-    RECT outer{}, inside{};
-    GetWindowRect(hwnd_, &outer);
-    GetClientRect(hwnd_, &inside);
-    // Each SetWindowPos below may move most of the window onto a monitor of
-    // another DPI, and Windows then sends WM_DPICHANGED inside it, which lays
-    // everything out anew: this re-fit then stops and leaves that as it is.
-    const unsigned changes = dpiChanges_;
-    if (suggested && userMoving_) {
+    if (suggested && moving_ != Moving::No) {
         // Dragged across monitors: Windows' rectangle as it is, under the
-        // cursor; the client area is mended once the user lets go.
-        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        // Set whether or not a change came inside: that one is mended too.
-        mendAfterMove_ = true;
-        if (!DpiChangedSince(changes)) {
-            Repaint();
-        }
-        return;
+        // cursor; the client area is mended once the user lets go, also
+        // where another change comes inside this one.
+        moving_ = Moving::ByUserAcrossDpi;
+        return MoveTo(*suggested);
     }
+    RECT outer{};
+    GetWindowRect(hwnd_, &outer);
     if (suggested && sizeAsked) {
         outer = *suggested;
     } else {
@@ -113,75 +76,59 @@ void Win32Placement::Place(const Fit& fit, const RECT* suggested, bool sizeAsked
             suggested ? POINT{suggested->left, suggested->top} : POINT{outer.left, outer.top};
         // The frame the window has now; a window not yet sized has none to
         // read, and takes Windows' frame for its DPI.
-        const SIZE frame = inside.right > 0 && inside.bottom > 0
-                               ? SIZE{(outer.right - outer.left) - inside.right,
-                                      (outer.bottom - outer.top) - inside.bottom}
-                               : FrameSize(fit.dpi);
+        SIZE frame = Frame();
+        if (frame.cx == 0 && frame.cy == 0) {
+            frame = FrameSize(dpi);
+        }
         outer = {at.x, at.y, at.x + client.cx + frame.cx, at.y + client.cy + frame.cy};
     }
-    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left,
-                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (DpiChangedSince(changes)) {
-        return;
+    if (!MoveTo(outer) || !MendClientSize(client)) {
+        return false;
     }
-    MendClientSize(client);
-    if (DpiChangedSince(changes)) {
-        return;
+    if (const SIZE frame = Frame(); frame.cx > 0) {
+        frame_ = frame;
     }
-    if (GetWindowRect(hwnd_, &outer) && GetClientRect(hwnd_, &inside)) {
-        frame_ = {(outer.right - outer.left) - inside.right,
-                  (outer.bottom - outer.top) - inside.bottom};
-    }
-    if (!userMoving_) {
-        KeepOnWorkArea();
-        if (DpiChangedSince(changes)) {
-            return;
-        }
-    }
-    Repaint();
+    return moving_ != Moving::No || KeepOnWorkArea();
 }
 
 // The user has let go of a window whose DPI changed while it was dragged:
 // its client area becomes the layout's, and it comes onto its work area.
-void Win32Placement::ExitMove(HFONT font, UINT dpi) {
-    userMoving_ = false;
-    if (!mendAfterMove_ || IsIconic(hwnd_)) {
-        return;
-    }
-    mendAfterMove_ = false;
-    const unsigned changes = dpiChanges_;
-    MendClientSize(ClientSize(Measure(font, dpi)));
-    if (!DpiChangedSince(changes)) {
+void Win32Placement::ExitMove(SIZE client) {
+    const bool mend = moving_ == Moving::ByUserAcrossDpi;
+    moving_ = Moving::No;
+    if (mend && !IsIconic(hwnd_) && MendClientSize(client)) {
         KeepOnWorkArea();
     }
 }
 
-void Win32Placement::Restored(HFONT font, UINT dpi) {
-    if (placeOnRestore_) {
-        placeOnRestore_ = false;
-        Place(Measure(font, dpi), nullptr, false);
+bool Win32Placement::Restored(SIZE client, UINT dpi) {
+    if (!placeOnRestore_) {
+        return false;
     }
+    placeOnRestore_ = false;
+    return SizeTo(client, dpi, nullptr, false);
 }
 
 // Windows 10 1703 draws the frame it was asked about; 8.1 and 10 before 1703
 // keep the system's, or scale it only once the window is resized (and Wine
 // draws it at the system's DPI): the window grows or shrinks by what its
 // client area lacks or has too much.
-void Win32Placement::MendClientSize(SIZE client) {
-    const unsigned changes = dpiChanges_;
-    for (int pass = 0; pass < 2 && !DpiChangedSince(changes); ++pass) {
+bool Win32Placement::MendClientSize(SIZE client) {
+    for (int pass = 0; pass < 2; ++pass) {
         RECT outer{}, inside{};
         if (!GetWindowRect(hwnd_, &outer) || !GetClientRect(hwnd_, &inside)) {
-            return;
+            return true;
         }
         const LONG dx = client.cx - inside.right;
         const LONG dy = client.cy - inside.bottom;
         if (dx == 0 && dy == 0) {
-            return;
+            return true;
         }
-        SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left + dx,
-                     outer.bottom - outer.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!MoveTo({outer.left, outer.top, outer.right + dx, outer.bottom + dy}, SWP_NOMOVE)) {
+            return false;
+        }
     }
+    return true;
 }
 
 // Minimised, the window stays parked where Windows keeps it; the new size
@@ -232,7 +179,7 @@ void Win32Placement::WorkAreaChanged() {
             const RECT& normal = placement.rcNormalPosition;
             SetRestoredPlace({normal.right - normal.left, normal.bottom - normal.top});
         }
-    } else if (!userMoving_) {
+    } else if (moving_ == Moving::No) {
         KeepOnWorkArea();
     }
 }
@@ -255,28 +202,16 @@ void Win32Placement::ZoomAsNormal(MINMAXINFO& info) const {
                           normal.top + monitor.rcWork.top - monitor.rcMonitor.top};
 }
 
-void Win32Placement::KeepOnWorkArea() {
+bool Win32Placement::KeepOnWorkArea() {
     RECT window{};
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (!GetWindowRect(hwnd_, &window) ||
         !GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        return;
+        return true;
     }
     const RECT placed = OnWorkArea(window, monitor.rcWork);
-    if (placed.left != window.left || placed.top != window.top) {
-        SetWindowPos(hwnd_, nullptr, placed.left, placed.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
-
-// A hidden window has nothing on the screen to draw again: it is drawn whole
-// when first shown.
-void Win32Placement::Repaint() const {
-    if (IsWindowVisible(hwnd_)) {
-        RedrawWindow(hwnd_, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    }
+    return (placed.left == window.left && placed.top == window.top) || MoveTo(placed, SWP_NOSIZE);
 }
 
 } // namespace trafocalc

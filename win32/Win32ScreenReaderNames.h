@@ -23,14 +23,15 @@ namespace trafocalc {
 // lives.
 class Win32ScreenReaderNames final {
 public:
-    // `controls` by their rows in Form1Layout::Controls().
+    // `controls` by their rows in Form1Layout::Controls(), lent for as long
+    // as this lives.
     explicit Win32ScreenReaderNames(const std::array<HWND, Form1Layout::ControlCount>& controls);
     ~Win32ScreenReaderNames();
     Win32ScreenReaderNames(const Win32ScreenReaderNames&) = delete;
     Win32ScreenReaderNames& operator=(const Win32ScreenReaderNames&) = delete;
 
 private:
-    std::array<HWND, Form1Layout::ControlCount> controls_;
+    const std::array<HWND, Form1Layout::ControlCount>& controls_;
     IAccPropServices* annotations_ = nullptr;
 };
 

@@ -20,16 +20,9 @@
 namespace trafocalc {
 namespace {
 
-constexpr int IconResource = 1;
-// How many items a list shows when dropped down.
-constexpr int VisibleItems = 12;
 // Windows 10 1703's question before a DPI change; its headers declare it only
 // for programs that need Windows 10.
 constexpr UINT WmGetDpiScaledSize = 0x02E4;
-
-std::size_t Row(const ControlLayout& control) {
-    return static_cast<std::size_t>(&control - Form1Layout::Controls().data());
-}
 
 // The user's decimal separator, from the user's locale settings.
 std::string LocaleSeparator() {
@@ -40,16 +33,9 @@ std::string LocaleSeparator() {
         length > 1 ? Win32Controls::Utf8(std::wstring_view(buffer, std::size_t(length - 1))) : "");
 }
 
-// The message font at `dpi`, or null.
-HFONT MessageFont(UINT dpi) {
-    NONCLIENTMETRICSW metrics{};
-    return Win32Dpi::NonClientMetrics(metrics, dpi) ? CreateFontIndirectW(&metrics.lfMessageFont)
-                                                    : nullptr;
-}
-
 } // namespace
 
-Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
+Win32Window::Win32Window(HINSTANCE instance) : instance_(instance), look_(instance) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProc;
@@ -81,14 +67,17 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
     dpi_ = Win32Dpi::ForWindow(hwnd_);
     // Font and scale first, so that each control is made at its place in its
     // font: nothing is laid out twice at start.
-    UseSystemMetrics();
+    look_.Take(dpi_, layout_);
     // Sized before it has children, which then need no moving. Placed on a
-    // monitor of another DPI, it has that DPI and font when Place returns:
+    // monitor of another DPI, it has that DPI and font when SizeTo returns:
     // the controls are made at the scale it ends at.
     const UINT measuredAt = dpi_;
-    const Fit fit = Win32Placement::Measure(font_, dpi_);
-    placement_.Place(fit, nullptr, false);
-    if (!CreateControls(dpi_ == measuredAt ? fit : Win32Placement::Measure(font_, dpi_))) {
+    const Win32Layout::Fit fit = Win32Layout::Measure(look_.Font(), dpi_);
+    placement_.SizeTo(Win32Layout::ClientSize(fit), dpi_, nullptr, false);
+    error_ = layout_.Create(hwnd_, instance_, look_.Font(),
+                            dpi_ == measuredAt ? fit : Win32Layout::Measure(look_.Font(), dpi_),
+                            form1Controls_);
+    if (error_ != ERROR_SUCCESS) {
         DestroyWindow(hwnd_);
         return;
     }
@@ -99,14 +88,6 @@ Win32Window::Win32Window(HINSTANCE instance) : instance_(instance) {
 Win32Window::~Win32Window() {
     if (hwnd_) {
         DestroyWindow(hwnd_);
-    }
-    if (font_) {
-        DeleteObject(font_);
-    }
-    for (HICON icon : {bigIcon_, smallIcon_}) {
-        if (icon) {
-            DestroyIcon(icon);
-        }
     }
     // After the message loop, as COM asks, not inside the window's own
     // destruction: it may run a modal loop and unload the thread's DLLs.
@@ -138,17 +119,13 @@ std::wstring Win32Window::FailureMessage(DWORD error) {
 // activated (minimised, or SW_SHOWNA and SW_SHOWNOACTIVATE): SetFocus would
 // activate it, so Combo1 gets it when the user does.
 void Win32Window::Show(int show) {
-    const HWND first = controls_[Form1Layout::FocusOrder().front()];
     ShowWindow(hwnd_, show == SW_SHOWMAXIMIZED ? SW_SHOWNORMAL : show);
     if (IsZoomed(hwnd_)) {
         ShowWindow(hwnd_, SW_RESTORE);
     }
     UpdateWindow(hwnd_);
     NameControls();
-    lastFocus_ = first;
-    if (!IsIconic(hwnd_) && GetActiveWindow() == hwnd_) {
-        SetFocus(first);
-    }
+    focus_.Start(layout_.First());
 }
 
 int Win32Window::Run(int show) {
@@ -176,6 +153,8 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
             reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
         window->hwnd_ = hwnd;
         window->placement_.Attach(hwnd);
+        window->focus_.Attach(hwnd);
+        window->look_.Attach(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
         // Windows 10 1607 scales the title bar of a per-monitor v1 window only
         // if asked now.
@@ -185,11 +164,11 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     }
-    return window ? window->Handle(hwnd, message, wParam, lParam)
+    return window ? window->OnMessage(hwnd, message, wParam, lParam)
                   : DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Window::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         OnCommand(wParam);
@@ -203,7 +182,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_SETFOCUS:
         // Restored from minimised, or given the focus by another program.
-        if (GiveFocusBack()) {
+        if (focus_.GiveBack()) {
             return 0;
         }
         break;
@@ -224,7 +203,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         placement_.EnterMove();
         break;
     case WM_EXITSIZEMOVE:
-        placement_.ExitMove(font_, dpi_);
+        placement_.ExitMove(ClientSize());
         break;
     case WmGetDpiScaledSize:
         return OnGetDpiScaledSize(static_cast<UINT>(wParam), *reinterpret_cast<SIZE*>(lParam));
@@ -235,7 +214,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         OnSettingChange(wParam, lParam);
         break;
     case WM_SYSCOLORCHANGE:
-        OnColoursChanged(message, wParam, lParam);
+        look_.PassColourChange(layout_, message, wParam, lParam);
         return 0;
     case WM_THEMECHANGED:
         // A theme brings its own fonts and metrics.
@@ -251,14 +230,9 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 void Win32Window::OnCommand(WPARAM wParam) {
-    const int row = LOWORD(wParam) - FirstControlId;
-    if (HIWORD(wParam) != CBN_SELCHANGE || row < 0 ||
-        row >= static_cast<int>(Form1Layout::ControlCount) || !form_) {
-        return;
-    }
-    const ControlLayout& control = Form1Layout::Controls()[static_cast<std::size_t>(row)];
-    if (control.kind == ControlKind::List) {
-        form_->ComboClick(control.number);
+    const ControlLayout* control = Win32Layout::RowOf(LOWORD(wParam));
+    if (HIWORD(wParam) == CBN_SELCHANGE && control && control->kind == ControlKind::List && form_) {
+        form_->ComboClick(control->number);
     }
 }
 
@@ -266,10 +240,8 @@ void Win32Window::OnCommand(WPARAM wParam) {
 // text colour as every other label (set by DefWindowProc).
 LRESULT Win32Window::OnColourStatic(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     const LRESULT brush = DefWindowProcW(hwnd, WM_CTLCOLORSTATIC, wParam, lParam);
-    const int row = GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) - FirstControlId;
-    if (row >= 0 && row < static_cast<int>(Form1Layout::ControlCount) &&
-        Form1Layout::Controls()[static_cast<std::size_t>(row)].kind ==
-            ControlKind::TransparentLabel) {
+    const ControlLayout* control = Win32Layout::RowOf(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
+    if (control && control->kind == ControlKind::TransparentLabel) {
         SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }
@@ -281,30 +253,25 @@ LRESULT Win32Window::OnColourStatic(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 // (DefWindowProc then leaves the focus with no control). Whether handled.
 bool Win32Window::OnActivate(WPARAM wParam) {
     if (LOWORD(wParam) == WA_INACTIVE) {
-        const HWND focus = GetFocus();
-        if (focus && IsChild(hwnd_, focus)) {
-            lastFocus_ = focus;
-        }
+        focus_.Leave(false);
         return false;
     }
-    return !HIWORD(wParam) && GiveFocusBack();
+    return !HIWORD(wParam) && focus_.GiveBack();
 }
 
 void Win32Window::OnSize(WPARAM wParam) {
     if (wParam == SIZE_MINIMIZED) {
         // Keys go to no control while minimised, even where the window stays
         // active (the last window, or Wine).
-        const HWND focus = GetFocus();
-        if (focus && IsChild(hwnd_, focus)) {
-            lastFocus_ = focus;
-            SetFocus(nullptr);
-        }
+        focus_.Leave(true);
     } else if (wParam == SIZE_RESTORED) {
         // Fonts or DPI changed while minimised: now the frame the window
         // really has is known.
-        placement_.Restored(font_, dpi_);
+        if (placement_.Restored(ClientSize(), dpi_)) {
+            look_.Repaint();
+        }
         if (GetActiveWindow() == hwnd_) {
-            GiveFocusBack();
+            focus_.GiveBack();
         }
     }
 }
@@ -312,11 +279,12 @@ void Win32Window::OnSize(WPARAM wParam) {
 // Windows asks before a DPI change what size the window will want, so that
 // the suggested rectangle of WM_DPICHANGED is already right.
 LRESULT Win32Window::OnGetDpiScaledSize(UINT dpi, SIZE& size) {
-    const HFONT font = MessageFont(dpi);
+    const HFONT font = Win32SystemLook::MessageFont(dpi);
     if (!font) {
         return FALSE; // Windows then scales the size linearly
     }
-    size = Win32Placement::WindowSize(Win32Placement::Measure(font, dpi));
+    size =
+        Win32Placement::WindowSize(Win32Layout::ClientSize(Win32Layout::Measure(font, dpi)), dpi);
     DeleteObject(font);
     placement_.SizeAsked(dpi);
     return TRUE;
@@ -336,19 +304,10 @@ void Win32Window::OnSettingChange(WPARAM wParam, LPARAM lParam) {
          std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"WindowMetrics")) {
         Refit(nullptr, false);
     } else if (wParam == SPI_SETHIGHCONTRAST) {
-        placement_.Repaint();
+        look_.Repaint();
     } else if (wParam == SPI_SETWORKAREA) {
         placement_.WorkAreaChanged();
     }
-}
-
-// Common controls keep colours of their own and learn of a new scheme only
-// from their parent.
-void Win32Window::OnColoursChanged(UINT message, WPARAM wParam, LPARAM lParam) {
-    for (HWND control : controls_) {
-        SendMessageW(control, message, wParam, lParam);
-    }
-    placement_.Repaint();
 }
 
 void Win32Window::OnDestroy() {
@@ -368,145 +327,12 @@ void Win32Window::NameControls() {
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     com_ = SUCCEEDED(com);
     if (com_ || com == RPC_E_CHANGED_MODE) {
-        names_ = std::make_unique<Win32ScreenReaderNames>(controls_);
+        names_ = std::make_unique<Win32ScreenReaderNames>(layout_.Controls());
     }
 }
 
-bool Win32Window::CreateControls(const Fit& fit) {
-    const auto controls = Form1Layout::Controls();
-    // Windows takes both the Tab order and a control's name for screen readers
-    // from the order the windows are made in.
-    for (std::size_t row : Form1Layout::ReadingOrder()) {
-        const ControlLayout& control = controls[row];
-        const wchar_t* windowClass = WC_STATICW;
-        DWORD style = WS_CHILD | WS_VISIBLE;
-        DWORD exStyle = 0;
-        switch (control.kind) {
-        case ControlKind::Frame:
-            windowClass = WC_BUTTONW;
-            style |= BS_GROUPBOX;
-            break;
-        case ControlKind::Label:
-        case ControlKind::TransparentLabel:
-            style |= SS_LEFT | SS_NOPREFIX;
-            break;
-        case ControlKind::CentredLabel:
-            style |= SS_CENTER | SS_NOPREFIX;
-            break;
-        case ControlKind::List:
-            windowClass = WC_COMBOBOXW;
-            style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-            break;
-        case ControlKind::ResultBox:
-            windowClass = WC_EDITW;
-            style |= WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL;
-            exStyle = WS_EX_CLIENTEDGE;
-            break;
-        }
-        const std::wstring text = Win32Controls::Wide(control.caption);
-        const PixelRect r = Place(control, fit);
-        const HWND child = CreateWindowExW(
-            exStyle, windowClass, text.c_str(), style, r.left, r.top, r.width, r.height, hwnd_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(FirstControlId + static_cast<int>(row))),
-            instance_, nullptr);
-        if (!child) {
-            error_ = GetLastError();
-            return false;
-        }
-        controls_[row] = child;
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        if (control.kind == ControlKind::List) {
-            SizeListItems(child, control, fit, true);
-            // Common controls 6 show as many items as asked; older ones as
-            // the height allows.
-            SendMessageW(child, CB_SETMINVISIBLE, VisibleItems, 0);
-            form1Controls_.SetList(control.number, child);
-        } else if (control.kind == ControlKind::ResultBox) {
-            form1Controls_.SetBox(control.number, child);
-        }
-    }
-    return true;
-}
-
-// The message font and the icons, as the system gives them at the window's
-// DPI; what cannot be made keeps what the window has.
-void Win32Window::UseSystemMetrics() {
-    if (const HFONT font = MessageFont(dpi_)) {
-        for (HWND control : controls_) {
-            if (control) { // none yet while the window is being made
-                SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-            }
-        }
-        if (font_) {
-            DeleteObject(font_);
-        }
-        font_ = font;
-    }
-
-    // Each icon at the DPI its place is drawn at, so that Windows never
-    // scales it again: the title bar's at the system's DPI where the title
-    // bar keeps it (8.1, 10 before 1607); the big one (Alt+Tab, the taskbar)
-    // at the larger of the window's and the system's.
-    const UINT system = Win32Dpi::System();
-    const auto icon = [this](int metric, UINT dpi, HICON& kept, WPARAM which) {
-        const int side = Win32Dpi::SystemMetric(metric, dpi);
-        const auto loaded = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IconResource),
-                                                          IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
-        if (loaded) {
-            SendMessageW(hwnd_, WM_SETICON, which, reinterpret_cast<LPARAM>(loaded));
-            if (kept) {
-                DestroyIcon(kept);
-            }
-            kept = loaded;
-        }
-    };
-    icon(SM_CXICON, std::max(dpi_, system), bigIcon_, ICON_BIG);
-    icon(SM_CXSMICON, Win32Dpi::TitleBarScales() ? dpi_ : system, smallIcon_, ICON_SMALL);
-}
-
-// A control's rectangle in `fit`, a list's with its dropped-down part.
-PixelRect Win32Window::Place(const ControlLayout& control, const Fit& fit) {
-    PixelRect r = Form1Layout::ClientRect(control, fit.pixelsPerTwip);
-    if (control.kind == ControlKind::List) {
-        r.height +=
-            VisibleItems * fit.textHeight + 2 * Win32Dpi::SystemMetric(SM_CYFIXEDFRAME, fit.dpi);
-    }
-    return r;
-}
-
-// A list's closed field as high as the table says, its items a line each.
-// Setting a height resizes the list and its drop-down window: a list just
-// made sends only what its font has not already given it (a re-fit sends
-// both, which the list then measures itself by). The field is judged by the
-// list's own height, as CB_GETITEMHEIGHT's field height is not what
-// CB_SETITEMHEIGHT was given everywhere (Wine's is 2 more).
-void Win32Window::SizeListItems(HWND combo, const ControlLayout& list, const Fit& fit,
-                                bool justMade) {
-    const int field = Form1Layout::ClientRect(list, fit.pixelsPerTwip).height;
-    const int edge = 2 * Win32Dpi::SystemMetric(SM_CYFIXEDFRAME, fit.dpi);
-    RECT closed{};
-    if (!justMade || !GetWindowRect(combo, &closed) || closed.bottom - closed.top != field) {
-        SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                     std::max(fit.textHeight, field - edge));
-    }
-    if (!justMade || SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0) != fit.textHeight) {
-        SendMessageW(combo, CB_SETITEMHEIGHT, 0, fit.textHeight);
-    }
-}
-
-void Win32Window::LayOutControls(const Fit& fit) {
-    for (const ControlLayout& control : Form1Layout::Controls()) {
-        const HWND child = controls_[Row(control)];
-        if (!child) {
-            continue; // a DPI change while the window is being made: none yet
-        }
-        if (control.kind == ControlKind::List) {
-            SizeListItems(child, control, fit, false);
-        }
-        const PixelRect r = Place(control, fit);
-        SetWindowPos(child, nullptr, r.left, r.top, r.width, r.height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+SIZE Win32Window::ClientSize() const {
+    return Win32Layout::ClientSize(Win32Layout::Measure(look_.Font(), dpi_));
 }
 
 // At a DPI change that Windows asked about first (WM_GETDPISCALEDSIZE), as
@@ -515,19 +341,12 @@ void Win32Window::LayOutControls(const Fit& fit) {
 // client area is the layout's, whatever frame the window really has, and the
 // window on its monitor's work area, unless the user is moving it there.
 void Win32Window::Refit(const RECT* suggested, bool sizeAsked) {
-    UseSystemMetrics();
-    const Fit fit = Win32Placement::Measure(font_, dpi_);
-    LayOutControls(fit);
-    placement_.Place(fit, suggested, sizeAsked);
-}
-
-// The focus back where it was before the window was left, if it was in it.
-bool Win32Window::GiveFocusBack() {
-    if (!lastFocus_ || !IsChild(hwnd_, lastFocus_) || IsIconic(hwnd_)) {
-        return false;
+    look_.Take(dpi_, layout_);
+    const Win32Layout::Fit fit = Win32Layout::Measure(look_.Font(), dpi_);
+    layout_.LayOut(fit);
+    if (placement_.SizeTo(Win32Layout::ClientSize(fit), dpi_, suggested, sizeAsked)) {
+        look_.Repaint();
     }
-    SetFocus(lastFocus_);
-    return true;
 }
 
 } // namespace trafocalc

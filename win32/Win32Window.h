@@ -5,13 +5,14 @@
 
 #pragma once
 
-#include "Form1Layout.h"
 #include "Win32Controls.h"
+#include "Win32Focus.h"
+#include "Win32Layout.h"
 #include "Win32Placement.h"
+#include "Win32SystemLook.h"
 
 #include <windows.h>
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -20,13 +21,16 @@ namespace trafocalc {
 class Form1;
 class Win32ScreenReaderNames;
 
-// The calculator's window with plain Win32: the 32 controls of Form1Layout as
-// child windows, scaled from twips to the window's DPI so that every caption
-// fits the message font, and Form1 behind them.
+// The calculator's window with plain Win32: its class, its making, its
+// message switch and loop, and how it is first shown. Each concern behind the
+// switch has a room of its own: the controls (Win32Layout), where the window
+// stands (Win32Placement), the keyboard focus (Win32Focus), the system's
+// font, icons and colours (Win32SystemLook) and the names for screen readers
+// (Win32ScreenReaderNames); Form1 behind the controls.
 class Win32Window final {
 public:
     // A control's id is this plus its row in Form1Layout::Controls().
-    static constexpr int FirstControlId = 100;
+    static constexpr int FirstControlId = Win32Layout::FirstControlId;
     static constexpr wchar_t ClassName[] = L"trafocalc.Form1";
 
     // Creates the window, hidden, and runs Form1's load event.
@@ -55,9 +59,8 @@ public:
     int Run(int show);
 
 private:
-    using Fit = Win32Placement::Fit;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The message switch's cases, each named for what it does.
     void OnCommand(WPARAM wParam);
     LRESULT OnColourStatic(HWND hwnd, WPARAM wParam, LPARAM lParam);
@@ -66,33 +69,26 @@ private:
     LRESULT OnGetDpiScaledSize(UINT dpi, SIZE& size);
     void OnDpiChanged(UINT dpi, const RECT& suggested);
     void OnSettingChange(WPARAM wParam, LPARAM lParam);
-    void OnColoursChanged(UINT message, WPARAM wParam, LPARAM lParam);
     void OnDestroy();
     void NameControls();
 
-    bool CreateControls(const Fit& fit);
-    void UseSystemMetrics(); // the message font and the icons at the window's DPI
-    static PixelRect Place(const ControlLayout& control, const Fit& fit);
-    static void SizeListItems(HWND combo, const ControlLayout& list, const Fit& fit, bool justMade);
-    void LayOutControls(const Fit& fit);
+    // The layout's client area for the window's font and DPI.
+    SIZE ClientSize() const;
     // Takes the system's font and icons at the window's DPI, lays out the
     // controls, then places the window. `sizeAsked`: Windows asked
     // WM_GETDPISCALEDSIZE before suggesting the rectangle.
     void Refit(const RECT* suggested, bool sizeAsked);
-    bool GiveFocusBack();
 
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
-    std::array<HWND, Form1Layout::ControlCount> controls_{};
-    HFONT font_ = nullptr;
-    HICON bigIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     DWORD error_ = ERROR_SUCCESS;
-    HWND lastFocus_ = nullptr;
     bool running_ = false; // the message loop runs: closing ends it
     bool com_ = false;     // COM initialised for the names, until destroyed
+    Win32SystemLook look_;
+    Win32Layout layout_;
     Win32Placement placement_;
+    Win32Focus focus_;
     std::unique_ptr<Win32ScreenReaderNames> names_;
     Win32Controls form1Controls_;
     std::unique_ptr<Form1> form_;
