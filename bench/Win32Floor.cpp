@@ -62,7 +62,9 @@ HWND Win32Floor::Make(HINSTANCE instance) {
             style |= WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL;
         }
         const PixelRect r = Form1Layout::ClientRect(control, pixelsPerTwip);
-        const std::wstring text = Win32Controls::Wide(control.caption);
+        const std::wstring text = control.kind == ControlKind::ResultBox
+                                      ? results[std::size_t(control.number - 1)]
+                                      : Win32Controls::Wide(control.caption);
         const HWND child =
             CreateWindowExW(control.kind == ControlKind::ResultBox ? WS_EX_CLIENTEDGE : 0,
                             windowClass, text.c_str(), style, r.left, r.top, r.width,

@@ -15,9 +15,10 @@ namespace trafocalc {
 
 // The floor the Windows program's start-up is measured against: the same 32
 // plain controls (common controls 6, the message font) with the same
-// captions, list items and size, and the program's icon loaded and set the
-// same way, as every Windows program has one; and no logic: no Form1, no
-// calculation, no DPI fitting, no screen-reader names.
+// captions, list items, selected items, results in the boxes and size, and
+// the program's icon loaded and set the same way, as every Windows program
+// has one; and no logic: no Form1, no calculation, no DPI fitting, no
+// screen-reader names.
 class Win32Floor final {
 public:
     static constexpr wchar_t ClassName[] = L"trafocalc.Floor";
@@ -34,6 +35,8 @@ public:
 
     // The list items as the program shows them, list by list.
     std::array<std::vector<std::wstring>, 5> items;
+    // The texts of Text1...Text5 as the program first shows them.
+    std::array<std::wstring, 5> results;
     SIZE client{};
     double pixelsPerTwip = 1.0 / 15;
 

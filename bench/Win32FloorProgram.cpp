@@ -6,9 +6,11 @@
 // The floor as a whole program, for the Windows program's start-up from the
 // `wine` command to the window mapped, and its peak memory: Win32Floor's
 // window, shown, until it is closed. Its list items are the program's, made by
-// the same function; its client area WIDTH pixels wide (the program's, which
-// fits its captions), by default the layout at the system's DPI.
-//   win32_floor [WIDTH]
+// the same function; its boxes show RESULTS, the five texts the program
+// shows (win32_startup_benchmark prints them); its client area WIDTH pixels
+// wide (the program's, which fits its captions), by default the layout at
+// the system's DPI.
+//   win32_floor [WIDTH [RESULT1 ... RESULT5]]
 
 #include "Form1Layout.h"
 #include "InputLists.h"
@@ -20,6 +22,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -50,6 +53,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
     AdjustWindowRectEx(&frame, trafocalc::Win32Floor::WindowStyle, FALSE,
                        trafocalc::Win32Floor::WindowExStyle);
     const int width = _wtoi(arguments) - (frame.right - frame.left);
+    // The words after the width, one per box.
+    const std::wstring words(arguments);
+    std::size_t at = words.find(L' ');
+    for (std::wstring& result : floor.results) {
+        if (at == std::wstring::npos) {
+            break;
+        }
+        const std::size_t start = words.find_first_not_of(L' ', at);
+        at = start == std::wstring::npos ? start : words.find(L' ', start);
+        result = start == std::wstring::npos ? L"" : words.substr(start, at - start);
+    }
     const HDC screen = GetDC(nullptr);
     floor.pixelsPerTwip = width > 0 ? double(width) / trafocalc::Form1Layout::ClientWidth
                                     : GetDeviceCaps(screen, LOGPIXELSX) / 1440.0;

@@ -7,7 +7,8 @@
 // Win32Window made, loaded, shown and painted to the last child, then
 // destroyed; then the floor the same way, in turn, many rounds. Under Wine a
 // whole process is mostly Wine's own start, which this leaves out.
-// The floor is Win32Floor, with the program's list items and size.
+// The floor is Win32Floor, with the program's list items, results and size;
+// the results are printed first, for the floor as a program.
 //   win32_startup_benchmark [ROUNDS]     prints a Markdown table
 
 #include "Form1Layout.h"
@@ -81,12 +82,18 @@ int wmain(int argc, wchar_t* argv[]) {
         floor.client = {client.right, client.bottom};
         floor.pixelsPerTwip = double(client.right) / Form1Layout::ClientWidth;
         for (const ControlLayout& control : Form1Layout::Controls()) {
+            const int row = int(&control - Form1Layout::Controls().data());
+            const HWND child =
+                GetDlgItem(window.Handle(), trafocalc::Win32Window::FirstControlId + row);
+            if (control.kind == ControlKind::ResultBox) {
+                wchar_t text[64] = {};
+                GetWindowTextW(child, text, 64);
+                floor.results[std::size_t(control.number - 1)] = text;
+            }
             if (control.kind != ControlKind::List) {
                 continue;
             }
-            const int row = int(&control - Form1Layout::Controls().data());
-            const HWND combo =
-                GetDlgItem(window.Handle(), trafocalc::Win32Window::FirstControlId + row);
+            const HWND combo = child;
             const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
             for (LRESULT i = 0; i < count; ++i) {
                 wchar_t item[64] = {};
@@ -143,9 +150,15 @@ int wmain(int argc, wchar_t* argv[]) {
         std::printf("| %s | %.2f | %.2f | %.3f | %.3f |\n", what, Median(a), Median(b),
                     Median(a) / Median(b), Median(ratios));
     };
-    std::printf("| medians of %d rounds in turn, in process | program (ms) | floor (ms) | ratio "
-                "| median of the rounds' ratios |\n|---|---:|---:|---:|---:|\n",
-                rounds);
+    // For the floor as a program, which shows them too.
+    std::printf("results:");
+    for (const std::wstring& text : floor.results) {
+        std::printf(" %ls", text.c_str());
+    }
+    std::printf(
+        "\n\n| medians of %d rounds in turn, in process | program (ms) | floor (ms) | ratio "
+        "| median of the rounds' ratios |\n|---|---:|---:|---:|---:|\n",
+        rounds);
     row("made and loaded", programMade, floorMade);
     row("made, loaded and painted", program, floorTimes);
     return 0;

@@ -18,8 +18,11 @@ cmake --build --preset windows-tests --target win32_startup_benchmark win32_floo
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target startup_probe >/dev/null
 windows=build/windows-tests
-tests/windows/window_test.sh "$windows/bench/win32_startup_benchmark.exe" "$rounds"
+in_process=$(tests/windows/window_test.sh "$windows/bench/win32_startup_benchmark.exe" "$rounds")
+echo "$in_process"
 echo
+# The five results the program shows, for the floor to show too.
+read -r -a results < <(echo "$in_process" | sed -n 's/^results: //p' | tr -d '\r')
 
 work=$(mktemp -d)
 cleanup() {
@@ -42,4 +45,4 @@ probe=build/dev/bench/startup_probe
 read -r width _ < <("$probe" --title "$title" --once /usr/bin/wine \
     "$windows/win32/trafocalc.exe" | sed -n 's/^window \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
 "$probe" --title "$title" "$runs" 3 -- /usr/bin/wine "$windows/win32/trafocalc.exe" \
-    -- /usr/bin/wine "$windows/bench/win32_floor.exe" "$width"
+    -- /usr/bin/wine "$windows/bench/win32_floor.exe" "$width" "${results[@]}"
