@@ -44,17 +44,19 @@ public:
     // is made `client` once the user lets go.
     void EnterMove() { moving_ = Moving::ByUser; }
     void ExitMove(SIZE client);
-    // Restored (WM_SIZE): a re-fit made while minimised is placed again, at
-    // `client` and `dpi`, now that the restored frame is known. Whether it is
-    // to be drawn again.
+    // A re-fit was made while minimised: the window is to be placed again
+    // once restored, when the restored frame is known.
+    bool RefittedWhileMinimised() const { return placeOnRestore_; }
+    // Restored (WM_SIZE): a re-fit made while minimised placed again, at
+    // `client` and `dpi`. Whether it is to be drawn again.
     bool Restored(SIZE client, UINT dpi);
     // The taskbar moved or changed size (SPI_SETWORKAREA): the window, or its
     // restored place when minimised, back onto its work area.
     void WorkAreaChanged();
-    // WM_GETMINMAXINFO: a zoom, which the window never asks for but Windows
-    // may impose (a "Maximised" shortcut's command taken by the first
-    // ShowWindow), keeps the window's normal place and size, so that nothing
-    // on the screen changes before it is restored.
+    // WM_GETMINMAXINFO while first shown: a zoom, which the window never
+    // asks for but Windows may impose (a "Maximised" shortcut's command taken
+    // by the first ShowWindow), keeps the window's normal place and size, so
+    // that nothing on the screen changes before it is restored.
     void ZoomAsNormal(MINMAXINFO& info) const;
 
 private:

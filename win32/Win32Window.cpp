@@ -119,7 +119,9 @@ std::wstring Win32Window::FailureMessage(DWORD error) {
 // activated (minimised, or SW_SHOWNA and SW_SHOWNOACTIVATE): SetFocus would
 // activate it, so Combo1 gets it when the user does.
 void Win32Window::Show(int show) {
+    showing_ = true;
     ShowWindow(hwnd_, show == SW_SHOWMAXIMIZED ? SW_SHOWNORMAL : show);
+    showing_ = false;
     if (IsZoomed(hwnd_)) {
         ShowWindow(hwnd_, SW_RESTORE);
     }
@@ -190,8 +192,13 @@ LRESULT Win32Window::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         OnSize(wParam);
         break;
     case WM_GETMINMAXINFO:
-        placement_.ZoomAsNormal(*reinterpret_cast<MINMAXINFO*>(lParam));
-        return 0;
+        // Asked at every resize; only the first show can zoom the window
+        // unasked, and only then is the answer worth its calls.
+        if (showing_) {
+            placement_.ZoomAsNormal(*reinterpret_cast<MINMAXINFO*>(lParam));
+            return 0;
+        }
+        break;
     case WM_SYSCOMMAND:
         // The layout is fixed and has no maximise box: a maximise asked all
         // the same (another program, a window manager) is refused.
@@ -267,7 +274,7 @@ void Win32Window::OnSize(WPARAM wParam) {
     } else if (wParam == SIZE_RESTORED) {
         // Fonts or DPI changed while minimised: now the frame the window
         // really has is known.
-        if (placement_.Restored(ClientSize(), dpi_)) {
+        if (placement_.RefittedWhileMinimised() && placement_.Restored(ClientSize(), dpi_)) {
             look_.Repaint();
         }
         if (GetActiveWindow() == hwnd_) {

@@ -84,6 +84,7 @@ private:
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     DWORD error_ = ERROR_SUCCESS;
     bool running_ = false; // the message loop runs: closing ends it
+    bool showing_ = false; // inside Show's ShowWindow, which Windows may turn into a zoom
     bool com_ = false;     // COM initialised for the names, until destroyed
     Win32SystemLook look_;
     Win32Layout layout_;
